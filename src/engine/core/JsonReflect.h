@@ -1,0 +1,148 @@
+#pragma once
+// JSON through the field lists: a reader that fills fields from a JSON value and a writer that
+// produces the engine's JSON text for records (compact, fields in declaration order).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Reflect.h"
+
+namespace engine {
+
+using Json = nlohmann::ordered_json;
+
+/// Where a reader is, for messages: "scenes/Test Track.json: /objects/2/components/0/maxRPM".
+struct JsonContext {
+  std::string file;
+  /// Resolves "@path" references; null means such references are an error.
+  std::function<GameObject*(const std::string& path)> resolvePath;
+  /// References are resolved after the whole file is built (they may point forward).
+  struct Fixup {
+    std::unique_ptr<RefSlot> slot;
+    std::string path;
+    std::string where;
+  };
+  std::vector<Fixup>* fixups = nullptr;
+  int errors = 0;
+  /// Warn about keys that no field reads.
+  bool warnUnknownFields = true;
+
+  void Error(const std::string& where, const std::string& what);
+  void Warning(const std::string& where, const std::string& what);
+};
+
+class JsonReader final : public Reflector {
+ public:
+  JsonReader(const Json& value, JsonContext& context, std::string path);
+
+  void Field(const char* name, bool& v) override;
+  void Field(const char* name, int& v) override;
+  void Field(const char* name, float& v) override;
+  void Field(const char* name, double& v) override;
+  void Field(const char* name, std::string& v) override;
+  void Field(const char* name, Vector2& v) override;
+  void Field(const char* name, Vector3& v) override;
+  void Field(const char* name, Vector4& v) override;
+  void Field(const char* name, Quaternion& v) override;
+  void Field(const char* name, Color& v) override;
+  void Field(const char* name, Curve& v) override;
+  void EnumField(const char* name, int& v, const EnumInfo& info) override;
+  void RefField(const char* name, RefSlot& slot) override;
+  void AssetField(const char* name, AssetSlot& slot) override;
+  bool BeginRecord(const char* name) override;
+  void EndRecord() override;
+  bool BeginArray(const char* name, size_t& count) override;
+  void EndArray() override;
+  bool IsReading() const override { return true; }
+  using Reflector::Field;
+
+  /// Keys of the top object that no field asked for (after the reflect pass).
+  void ReportUnknownKeys(const std::vector<std::string>& alsoKnown = {});
+
+ private:
+  struct Frame {
+    const Json* node;
+    std::string path;
+    size_t nextIndex = 0;  // arrays: next element
+    std::vector<std::string> seen;
+  };
+  const Json* Next(const char* name, std::string& where);
+  Frame& top() { return stack_.back(); }
+
+  JsonContext& ctx_;
+  std::vector<Frame> stack_;
+};
+
+class JsonWriter final : public Reflector {
+ public:
+  JsonWriter();
+
+  void Field(const char* name, bool& v) override;
+  void Field(const char* name, int& v) override;
+  void Field(const char* name, float& v) override;
+  void Field(const char* name, double& v) override;
+  void Field(const char* name, std::string& v) override;
+  void Field(const char* name, Vector2& v) override;
+  void Field(const char* name, Vector3& v) override;
+  void Field(const char* name, Vector4& v) override;
+  void Field(const char* name, Quaternion& v) override;
+  void Field(const char* name, Color& v) override;
+  void Field(const char* name, Curve& v) override;
+  void EnumField(const char* name, int& v, const EnumInfo& info) override;
+  void RefField(const char* name, RefSlot& slot) override;
+  void AssetField(const char* name, AssetSlot& slot) override;
+  bool BeginRecord(const char* name) override;
+  void EndRecord() override;
+  bool BeginArray(const char* name, size_t& count) override;
+  void EndArray() override;
+  bool IsReading() const override { return false; }
+  using Reflector::Field;
+
+  Json& result() { return root_; }
+  /// Enums as their names instead of numbers (inspector dumps).
+  bool enumNames = false;
+
+ private:
+  void Put(const char* name, Json value);
+  Json root_;
+  std::vector<Json*> stack_;
+};
+
+/// The engine's JSON text of a record: compact, public fields as keys in declaration order.
+template <class R>
+std::string ToJson(R& record) {
+  JsonWriter w;
+  record.Reflect(w);
+  return w.result().dump();
+}
+
+/// Fills `record` from JSON text. Fields missing from the text keep their values. False (and the
+/// record untouched) when the text does not parse or is not an object; `error` says why.
+template <class R>
+bool FromJsonOverwrite(const std::string& text, R& record, std::string* error = nullptr, const std::string& where = "record") {
+  Json doc = Json::parse(text, nullptr, false);
+  if (doc.is_discarded() || !doc.is_object()) {
+    if (error) *error = doc.is_discarded() ? "the text is not valid JSON" : "the text is not a JSON object";
+    return false;
+  }
+  R copy = record;
+  JsonContext ctx;
+  ctx.file = where;
+  ctx.warnUnknownFields = false;
+  JsonReader reader(doc, ctx, "");
+  copy.Reflect(reader);
+  if (ctx.errors > 0) {
+    if (error) *error = "a field has the wrong type";
+    return false;
+  }
+  record = std::move(copy);
+  return true;
+}
+
+/// Parses JSON text from a file; on failure logs "file: line L, column C: message" and returns false.
+bool ReadJsonFile(const std::string& path, Json& out, const std::string& displayName);
+
+}  // namespace engine

@@ -1,0 +1,106 @@
+#pragma once
+// Position, rotation and scale of a scene object relative to its parent, and the hierarchy.
+// Every object has exactly one, as its first component.
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+
+namespace engine {
+
+class Transform : public Component {
+ public:
+  // --- local pose ---------------------------------------------------------------------------
+  Vector3 localPosition() const { return localPosition_; }
+  Quaternion localRotation() const { return localRotation_; }
+  Vector3 localScale() const { return localScale_; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalPosition(Vector3 p);
+  void SetLocalRotation(const Quaternion& q);
+  void SetLocalScale(Vector3 s);
+  void SetLocalEulerAngles(Vector3 e) { SetLocalRotation(Quaternion::Euler(e)); }
+  void SetLocalPose(Vector3 p, const Quaternion& q);
+
+  // --- world pose ---------------------------------------------------------------------------
+  Vector3 position() const;
+  Quaternion rotation() const;
+  /// World scale, ignoring skew.
+  Vector3 lossyScale() const;
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetPosition(Vector3 p);
+  void SetRotation(const Quaternion& q);
+  void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
+  void SetPositionAndRotation(Vector3 p, const Quaternion& q);
+  const Matrix4x4& localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+
+  // --- conversions --------------------------------------------------------------------------
+  Vector3 TransformPoint(Vector3 p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+  Vector3 InverseTransformPoint(Vector3 p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+  /// Rotation only.
+  Vector3 TransformDirection(Vector3 d) const { return rotation() * d; }
+  Vector3 InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(rotation()) * d; }
+  /// Rotation and scale.
+  Vector3 TransformVector(Vector3 v) const { return localToWorldMatrix().MultiplyVector(v); }
+  Vector3 InverseTransformVector(Vector3 v) const { return worldToLocalMatrix().MultiplyVector(v); }
+
+  // --- moving -------------------------------------------------------------------------------
+  /// Moves by `v` given in the object's own axes.
+  void Translate(Vector3 v) { SetPosition(position() + rotation() * v); }
+  /// Moves by `v` given in world axes.
+  void TranslateWorld(Vector3 v) { SetPosition(position() + v); }
+  /// Rotates about the object's own axes: rotation = rotation × Euler(e).
+  void Rotate(Vector3 euler) { SetRotation(rotation() * Quaternion::Euler(euler)); }
+  /// Rotates position about the world point and the rotation about the world axis.
+  void RotateAround(Vector3 point, Vector3 axis, float degrees);
+  /// Turns +z toward the point, with +y as close to world up as possible.
+  void LookAt(Vector3 point, Vector3 worldUp = Vector3::up());
+
+  // --- hierarchy ----------------------------------------------------------------------------
+  Transform* parent() const { return parent_; }
+  /// Re-parents; with worldPositionStays the world pose is kept, else the local one.
+  void SetParent(Transform* newParent, bool worldPositionStays = true);
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& children() const { return children_; }
+  /// First direct child with that name, or null.
+  Transform* Find(const std::string& childName) const;
+  /// Descendant by a path of names separated by '/', or null.
+  Transform* FindPath(const std::string& path) const;
+  Transform* root() const;
+  /// True when this is `ancestor` or lies below it.
+  bool IsChildOf(const Transform* ancestor) const;
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  /// Path of names from the root, "Root/Child/Grandchild".
+  std::string PathFromRoot() const;
+
+  void Reflect(Reflector& r) override;
+
+  /// Bumped whenever the world pose of this transform changes (physics uses it to see teleports).
+  uint32_t poseVersion() const { return poseVersion_; }
+
+ private:
+  friend class GameObject;
+  friend class World;
+  void MarkDirty();
+
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable Matrix4x4 world_{};
+  mutable Quaternion worldRotation_{};
+  mutable bool dirty_ = true;
+  uint32_t poseVersion_ = 0;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.h"

@@ -1,0 +1,103 @@
+// Timed routines: when each kind of wait resumes, and when routines end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+class Runner : public Component {
+ public:
+  std::vector<std::string> log;
+  Routine Seconds(float s) {
+    log.push_back("begin");
+    co_await WaitForSeconds{s};
+    log.push_back("after");
+  }
+  Routine OneFrame() {
+    co_await WaitForFrame{};
+    log.push_back("frame@" + std::to_string(Time::frameCount()));
+  }
+  Routine PhysicsThenEnd() {
+    co_await WaitForPhysicsStep{};
+    log.push_back(Time::inPhysicsStep() ? "physics" : "not-physics");
+    co_await WaitForEndOfFrame{};
+    log.push_back("end-of-frame");
+  }
+  void OnLateFrame() override { log.push_back("late"); }
+};
+
+class RoutineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Time::Reset(); }
+  World world;
+};
+}  // namespace
+
+TEST_F(RoutineTest, RunsToFirstWaitInsideTheStartingCall) {
+  auto* r = world.CreateObject("R")->AddComponent<Runner>();
+  r->StartRoutine(r->Seconds(0.0f));
+  EXPECT_EQ(r->log, (std::vector<std::string>{"begin"}));
+}
+
+TEST_F(RoutineTest, ZeroSecondsStillWaitsForALaterFrame) {
+  auto* r = world.CreateObject("R")->AddComponent<Runner>();
+  r->StartRoutine(r->Seconds(0.0f));
+  world.Frame(0.0f);
+  EXPECT_EQ(r->log, (std::vector<std::string>{"begin", "after", "late"})) << "resumed in the next frame, before the late hooks";
+}
+
+TEST_F(RoutineTest, WaitsGameSecondsAndStandsStillAtTimeScaleZero) {
+  auto* r = world.CreateObject("R")->AddComponent<Runner>();
+  r->StartRoutine(r->Seconds(1.0f));
+  Time::SetTimeScale(0.0f);
+  auto afters = [r] { return std::count(r->log.begin(), r->log.end(), "after"); };
+  for (int i = 0; i < 100; ++i) world.Frame(0.1f);
+  EXPECT_EQ(afters(), 0);
+  Time::SetTimeScale(1.0f);
+  world.RunFor(0.9f, 0.1f);
+  EXPECT_EQ(afters(), 0);
+  world.RunFor(0.2f, 0.1f);
+  EXPECT_EQ(afters(), 1);
+  Time::SetTimeScale(1.0f);
+}
+
+TEST_F(RoutineTest, PhysicsStepAndEndOfFrameWaits) {
+  auto* r = world.CreateObject("R")->AddComponent<Runner>();
+  r->StartRoutine(r->PhysicsThenEnd());
+  world.Frame(0.01f);  // no physics step falls due in this frame
+  EXPECT_TRUE(r->log.size() == 1 && r->log[0] == "late");
+  world.Frame(0.02f);
+  EXPECT_EQ(r->log, (std::vector<std::string>{"late", "physics", "late", "end-of-frame"}));
+}
+
+TEST_F(RoutineTest, EndsWithDeactivationButNotWithDisable) {
+  GameObject* go = world.CreateObject("R");
+  auto* r = go->AddComponent<Runner>();
+  r->StartRoutine(r->Seconds(0.1f));
+  r->SetEnabled(false);
+  world.RunFor(0.2f, 0.05f);
+  EXPECT_EQ(r->log.back(), "after") << "a disabled component's routines go on";
+  r->log.clear();
+  r->SetEnabled(true);
+  r->StartRoutine(r->Seconds(0.1f));
+  go->SetActive(false);
+  go->SetActive(true);
+  world.RunFor(0.3f, 0.05f);
+  EXPECT_EQ(std::count(r->log.begin(), r->log.end(), "after"), 0);
+  go->SetActive(false);
+  EXPECT_EQ(r->StartRoutine(r->Seconds(0.1f)), 0u) << "refused on an inactive object";
+}
+
+TEST_F(RoutineTest, InvokeRepeatingRunsEverySecondOfGameTime) {
+  auto* r = world.CreateObject("R")->AddComponent<Runner>();
+  int calls = 0;
+  r->InvokeRepeating([&] { ++calls; }, 0.0f, 1.0f);
+  EXPECT_EQ(calls, 1);
+  world.RunFor(3.05f, 0.05f);
+  EXPECT_EQ(calls, 4);
+}
