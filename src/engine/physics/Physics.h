@@ -1,0 +1,60 @@
+#pragma once
+// Scene queries, contacts, layers and the physics system of a world.
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class Collider;
+class Rigidbody;
+
+struct RaycastHit {
+  Vector3 point{};
+  Vector3 normal{};
+  float distance = 0.0f;
+  Collider* collider = nullptr;
+  Rigidbody* rigidbody() const;
+  Transform* transform() const;
+};
+
+struct ContactPoint {
+  Vector3 point{};
+  Vector3 normal{};
+  float separation = 0.0f;
+};
+
+/// One collision report, handed to the object that carries the body.
+struct Collision {
+  Collider* collider = nullptr;        ///< the other collider
+  GameObject* gameObject = nullptr;    ///< the other collider's object
+  Rigidbody* rigidbody = nullptr;      ///< the other body, may be null
+  Vector3 impulse{};                   ///< total impulse of the contact this step, N·s
+  Vector3 relativeVelocity{};          ///< m/s
+  std::vector<ContactPoint> contacts;
+  Vector3 firstPoint() const { return contacts.empty() ? Vector3{} : contacts[0].point; }
+};
+
+enum class QueryTriggers { Ignore, Collide };
+
+class Physics {
+ public:
+  static Vector3 gravity();
+  static void SetGravity(Vector3 g);
+  /// Nearest hit along the ray within maxDistance, on layers in the mask.
+  static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = 1e6f,
+                      unsigned layerMask = 0xFFFFFFFFu, QueryTriggers triggers = QueryTriggers::Collide);
+  /// Every hit along the ray, sorted by distance.
+  static std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction, float maxDistance = 1e6f,
+                                            unsigned layerMask = 0xFFFFFFFFu,
+                                            QueryTriggers triggers = QueryTriggers::Collide);
+  /// Line from a to b: every hit sorted by distance.
+  static std::vector<RaycastHit> LinecastAll(Vector3 a, Vector3 b, unsigned layerMask = 0xFFFFFFFFu,
+                                             QueryTriggers triggers = QueryTriggers::Collide);
+  /// Whether layers a and b collide (the layer matrix; all pairs collide by default).
+  static bool GetIgnoreLayerCollision(int a, int b);
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+};
+
+}  // namespace engine

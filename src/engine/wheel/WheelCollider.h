@@ -1,0 +1,107 @@
+#pragma once
+// Our suspension-and-tyre primitive. It sits on a child object (the mount) of a vehicle body and
+// acts on that body: a cast along the mount's down axis over suspension distance plus radius;
+// spring, damper and target position; wheel spin from motor torque, brake torque and the tyre's
+// reaction; forward and sideways slip through friction curves, combined in a friction ellipse.
+#include "engine/core/Component.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+class Rigidbody;
+class Collider;
+
+/// Tyre friction: the coefficient rises from (0, 0) to the extremum, moves to the asymptote, then
+/// stays flat. Force = coefficient × stiffness × load.
+struct WheelFrictionCurve {
+  float extremumSlip = 0.4f;
+  float extremumValue = 1.0f;
+  float asymptoteSlip = 0.8f;
+  float asymptoteValue = 0.5f;
+  float stiffness = 1.0f;
+  /// Coefficient at a slip (sign ignored), before the stiffness.
+  float Evaluate(float slip) const;
+  void Reflect(Reflector& r);
+};
+
+/// Spring force (N/m), damper (N·s/m) and rest position along the travel: 0 = fully extended
+/// (body highest), 1 = fully compressed.
+struct JointSpring {
+  float spring = 35000.0f;
+  float damper = 4500.0f;
+  float targetPosition = 0.5f;
+  void Reflect(Reflector& r);
+};
+
+/// The last ground contact of a wheel. A zero point means no contact.
+struct WheelHit {
+  Vector3 point{};
+  Vector3 normal{};
+  Vector3 forwardDir{};
+  Vector3 sidewaysDir{};
+  Collider* collider = nullptr;
+  float force = 0.0f;         ///< suspension force, N
+  float forwardSlip = 0.0f;   ///< > 0 when the tread moves forward faster than the ground
+  float sidewaysSlip = 0.0f;  ///< > 0 when the contact patch moves toward the wheel's right
+};
+
+class WheelCollider : public Collider {
+ public:
+  // --- authored ---------------------------------------------------------------------------
+  float mass = 20.0f;                 ///< kg, spin inertia = mass × radius² / 2
+  float radius = 0.35f;               ///< m
+  float wheelDampingRate = 0.25f;     ///< spin damping
+  float suspensionDistance = 0.3f;    ///< m of travel
+  float forceAppPointDistance = 0.0f; ///< m above the wheel's lowest point where forces act
+  Vector3 center{};                   ///< wheel centre at full extension, in the mount's frame (plus travel)
+  JointSpring suspensionSpring;
+  WheelFrictionCurve forwardFriction;
+  WheelFrictionCurve sidewaysFriction;
+
+  void Reflect(Reflector& r) override;
+
+  // --- driving ------------------------------------------------------------------------------
+  float motorTorque = 0.0f;  ///< N·m, positive drives forward
+  float brakeTorque = 0.0f;  ///< N·m, always opposes rotation and can hold the wheel at rest
+  float steerAngle = 0.0f;   ///< degrees, positive turns right
+
+  /// Signed rev/min, positive rolling forward.
+  float rpm() const { return rpm_; }
+  bool isGrounded() const { return grounded_; }
+  /// The last ground contact; false (and an empty hit) when the wheel is in the air.
+  bool GetGroundHit(WheelHit& hit) const;
+  /// Centre and rotation (steer and spin included) of the wheel for its visual model.
+  void GetWorldPose(Vector3& position, Quaternion& rotation) const;
+  /// Body mass carried by this wheel, kg.
+  float sprungMass() const { return sprungMass_; }
+  /// Suspension travel used, 0 = fully compressed, 1 = fully extended or airborne.
+  float travel() const { return travel_; }
+  /// Sub-stepping of the tyre model; below speedThreshold (m/s) stepsBelow, above it stepsAbove.
+  void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+  /// Run by the physics system once per step before the body is integrated.
+  void Simulate(float dt);
+
+ protected:
+  Bounds LocalBounds() const override { return {center, Vector3(radius * 0.3f, radius, radius)}; }
+
+ private:
+  float rpm_ = 0.0f;
+  float angularVelocity_ = 0.0f;  // rad/s
+  float spinAngle_ = 0.0f;        // degrees, for the pose
+  bool grounded_ = false;
+  float travel_ = 1.0f;
+  float compression_ = 0.0f;
+  float lastCompression_ = 0.0f;
+  float sprungMass_ = 0.0f;
+  WheelHit hit_{};
+  float substepThreshold_ = 5.0f;
+  int substepsBelow_ = 1;
+  int substepsAbove_ = 1;
+};
+
+}  // namespace engine
