@@ -1,0 +1,230 @@
+#include "app/Application.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "app/Paths.h"
+#include "app/Scenario.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/core/Asset.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/math/Format.h"
+#include "engine/math/Random.h"
+#include "engine/prefs/PlayerPrefs.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenPainter.h"
+#include "engine/render/Window.h"
+#include "vehicle/NUVEK_CarController.h"
+
+#include <chrono>
+#include <thread>
+
+using engine::Log;
+
+Application::Application(AppOptions options, const char* argv0) : options_(std::move(options)), argv0_(argv0) {}
+
+Application::~Application() { Shutdown(); }
+
+namespace {
+// Build list, tags and layers of the project, from resources/ProjectSettings.json.
+void LoadProjectSettings(engine::World& world) {
+  const std::string path = engine::Assets::FindFile("ProjectSettings.json");
+  engine::Json doc;
+  if (path.empty() || !engine::ReadJsonFile(path, doc, "ProjectSettings.json")) {
+    Log::Error("ProjectSettings.json is missing or broken: the game has no scene list.");
+    return;
+  }
+  std::vector<std::string> scenes;
+  if (auto it = doc.find("scenes"); it != doc.end() && it->is_array())
+    for (const auto& s : *it)
+      if (s.is_string()) scenes.push_back(s.get<std::string>());
+  world.SetBuildList(scenes);
+  if (auto it = doc.find("layers"); it != doc.end() && it->is_object())
+    for (auto l = it->begin(); l != it->end(); ++l)
+      if (l->is_number_integer()) engine::Layers::Set(l->get<int>(), l.key());
+}
+}  // namespace
+
+bool Application::Init() {
+  Log::SetVerbose(options_.verbose);
+  engine::Random::Global().Seed(options_.seed);
+  engine::Time::Reset();
+  engine::Assets::SetRoots(ResourceRoots(argv0_));
+
+  // The player's progress: headless runs keep theirs in memory unless a folder is named.
+  std::string dataDir = options_.dataDir;
+  if (dataDir.empty() && !options_.headless) dataDir = engine::PlayerPrefs::DefaultDataDir();
+  if (!dataDir.empty()) engine::PlayerPrefs::Open((std::filesystem::path(dataDir) / "prefs.db").string());
+
+  // Sound: a real device in a window; silence or a WAV file headless.
+  if (!options_.audioOut.empty()) {
+    engine::AudioDevice::Init(engine::AudioOutputMode::WaveFile(options_.audioOut));
+  } else if (options_.headless) {
+    engine::AudioDevice::Init(engine::AudioOutputMode::Null());
+  } else {
+    engine::AudioDevice::Init(engine::AudioOutputMode::Real());
+  }
+
+  world_ = std::make_unique<engine::World>();
+  LoadProjectSettings(*world_);
+  return true;
+}
+
+void Application::Shutdown() {
+  world_.reset();
+  painter_.reset();
+  renderer_.reset();
+  window_.reset();
+  engine::AudioDevice::Shutdown();
+  engine::PlayerPrefs::Close();
+}
+
+int Application::Run() {
+  if (!Init()) return 1;
+  const int code = options_.scenario.empty() ? RunScene() : RunScenario();
+  Shutdown();
+  return code;
+}
+
+int Application::RunScene() {
+  std::string scene = options_.scene;
+  if (scene.empty()) scene = world_->buildList().size() > 1 ? world_->buildList()[1] : "Test Track";
+  // Drawing: a window, or an offscreen surface for screenshots and --offscreen runs.
+  const bool draw = !options_.headless || options_.offscreen || !options_.screenshot.empty();
+  if (draw && !OpenWindow(options_.headless || !options_.screenshot.empty())) {
+    if (!options_.headless) {
+      std::fprintf(stderr, "nuvek: no window could be opened (see the messages above).\n");
+      return 2;
+    }
+  }
+  if (!world_->LoadScene(scene)) {
+    std::fprintf(stderr, "nuvek: the scene \"%s\" cannot be loaded (see the messages above).\n", scene.c_str());
+    return 2;
+  }
+  if (window_) {
+    // Screenshots and headless runs step the same fixed frames every time.
+    WindowLoop(options_.frames, options_.headless || !options_.screenshot.empty());
+  } else {
+    const int frames = options_.frames < 0 ? 600 : options_.frames;
+    for (int i = 0; i < frames; ++i) world_->Frame(1.0f / 60.0f);
+  }
+  return 0;
+}
+
+bool Application::OpenWindow(bool offscreen) {
+  engine::WindowSettings ws;
+  ws.title = "Nuvek";
+  ws.width = options_.width;
+  ws.height = options_.height;
+  ws.fullscreen = options_.fullscreen;
+  ws.offscreen = offscreen;
+  window_ = std::make_unique<engine::Window>();
+  if (!window_->Create(ws)) {
+    window_.reset();
+    return false;
+  }
+  renderer_ = std::make_unique<engine::Renderer>();
+  renderer_->Initialize();
+  painter_ = std::make_unique<engine::ScreenPainter>();
+  painter_->Initialize();
+  engine::RenderSystem* rs = world_->GetOrAddSystem<engine::RenderSystem>();
+  rs->SetRenderer(renderer_.get());
+  rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
+  return true;
+}
+
+void Application::WindowLoop(int frames, bool fixedStep) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  engine::RenderSystem* rs = world_->GetOrAddSystem<engine::RenderSystem>();
+  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    window_->PumpEvents();
+    if (window_->quitRequested()) break;
+    if (window_->resized()) rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
+    const auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    if (fixedStep) dt = 1.0f / 60.0f;
+    // The game stands still while the window is in the background.
+    if (!fixedStep && (!window_->hasFocus() || window_->minimized())) {
+      engine::AudioDevice::SetPause(true);
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      continue;
+    }
+    engine::AudioDevice::SetPause(false);
+    world_->Frame(dt);
+    DrawHud();
+    const bool lastFrame = frames >= 0 && frame == frames - 1;
+    if (lastFrame && !options_.screenshot.empty()) {
+      if (!engine::SavePng(options_.screenshot, window_->Capture()))
+        std::fprintf(stderr, "nuvek: cannot write %s\n", options_.screenshot.c_str());
+    }
+    window_->Swap();
+    // Frame-rate cap (the settings' maxFPS), on top of vsync.
+    const int cap = engine::Time::targetFrameRate();
+    if (!fixedStep && cap > 0) {
+      const auto budget = std::chrono::duration<float>(1.0f / static_cast<float>(cap));
+      const auto spent = Clock::now() - now;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+  }
+}
+
+void Application::DrawHud() {
+  if (!painter_ || !window_) return;
+  const int w = window_->drawableWidth(), h = window_->drawableHeight();
+  NUVEK_CarController* car = world_->FindObjectOfType<NUVEK_CarController>();
+  painter_->Begin(w, h);
+  if (car) {
+    const float scale = static_cast<float>(h) / 720.0f;
+    const engine::Color panel{0, 0, 0, 0.45f};
+    painter_->DrawRect({w - 250 * scale, 20 * scale, 230 * scale, 110 * scale}, panel);
+    const std::string speedText = engine::FormatFixed(car->absoluteSpeed(), 0);
+    painter_->DrawText(w - 40 * scale, 62 * scale, 44 * scale, engine::Color::white(), speedText, engine::TextAlign::Right);
+    painter_->DrawText(w - 40 * scale, 36 * scale, 16 * scale, {0.8f, 0.8f, 0.8f, 1}, "km/h", engine::TextAlign::Right);
+    std::string gear = car->reversingNow ? "R" : (car->gearInput_V < 0.5f ? "N" : std::to_string(car->currentGear + 1));
+    painter_->DrawText(w - 230 * scale, 62 * scale, 44 * scale, {1, 0.8f, 0.2f, 1}, gear);
+    const float rpm01 = car->maxEngineRPM > 0 ? car->engineRPM / car->maxEngineRPM : 0.0f;
+    painter_->DrawRect({w - 240 * scale, 108 * scale, 210 * scale, 10 * scale}, {0.2f, 0.2f, 0.2f, 0.8f});
+    painter_->DrawRect({w - 240 * scale, 108 * scale, 210 * scale * std::fmin(1.0f, rpm01), 10 * scale},
+                       rpm01 > 0.9f ? engine::Color{1, 0.2f, 0.1f, 1} : engine::Color{0.3f, 0.8f, 1, 1});
+  }
+  painter_->End();
+}
+
+int Application::RunScenario() {
+  const Scenarios::Fn* fn = Scenarios::Find(options_.scenario);
+  if (!fn) {
+    std::string names;
+    for (const auto& n : Scenarios::Names()) names += " " + n;
+    std::fprintf(stderr, "nuvek: there is no scenario \"%s\". Known:%s\n", options_.scenario.c_str(), names.c_str());
+    return 2;
+  }
+  ScenarioContext ctx{*world_, options_, engine::Json::object()};
+  const bool ok = (*fn)(ctx);
+  engine::Json report = engine::Json::object();
+  report["scenario"] = options_.scenario;
+  report["vehicle"] = options_.vehicle;
+  report["simulated_s"] = engine::ShortestFloatAsDouble(ctx.simulatedSeconds);
+  report["nan_seen"] = ctx.nanSeen;
+  for (auto it = ctx.report.begin(); it != ctx.report.end(); ++it) report[it.key()] = it.value();
+  report["ok"] = ok;
+  if (!options_.report.empty()) {
+    std::ofstream out(options_.report);
+    if (!out) {
+      std::fprintf(stderr, "nuvek: cannot write the report %s\n", options_.report.c_str());
+      return 3;
+    }
+    out << report.dump(2) << "\n";
+  } else {
+    std::printf("%s\n", report.dump(2).c_str());
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The game application: sets up the engine services for the chosen mode and runs frames.
+#include <memory>
+
+#include "app/CommandLine.h"
+
+namespace engine {
+class World;
+class Window;
+class Renderer;
+class ScreenPainter;
+}
+
+class Application {
+ public:
+  Application(AppOptions options, const char* argv0);
+  ~Application();
+  /// Runs until quit, the frame count or the scenario's end; returns the process exit code.
+  int Run();
+
+ private:
+  bool Init();
+  void Shutdown();
+  int RunScenario();
+  int RunScene();
+  /// Opens the window (or the offscreen surface) and hands the renderer to the world.
+  bool OpenWindow(bool offscreen);
+  /// Runs frames in the window until quit or the frame limit; real time unless `fixedStep`.
+  void WindowLoop(int frames, bool fixedStep);
+  /// The driver's readouts over the 3-D view.
+  void DrawHud();
+
+  AppOptions options_;
+  const char* argv0_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::Window> window_;
+  std::unique_ptr<engine::Renderer> renderer_;
+  std::unique_ptr<engine::ScreenPainter> painter_;
+};

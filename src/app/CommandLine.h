@@ -1,0 +1,27 @@
+#pragma once
+// The command line of the game executable.
+#include <string>
+#include <vector>
+
+struct AppOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;   ///< no window, no sound device
+  bool offscreen = false;  ///< with --headless: real drawing into an offscreen surface
+  std::string scene;       ///< scene to start in
+  int frames = -1;         ///< stop after this many frames (-1: run until quit)
+  std::string scenario;    ///< scripted run by name
+  std::string report;      ///< where a scenario writes its JSON report
+  std::string vehicle = "sedan";
+  std::string screenshot;  ///< write the last frame here as PNG
+  std::string audioOut;    ///< write what a player would hear to this WAV file
+  std::string dataDir;     ///< where the preference store lives
+  int width = 1280, height = 720;
+  bool fullscreen = false;
+  uint64_t seed = 12345;
+  bool verbose = false;
+};
+
+/// Parses argv; false with `error` set when an argument is unknown or lacks its value.
+bool ParseCommandLine(int argc, char** argv, AppOptions& out, std::string& error);
+std::string UsageText();

@@ -1,0 +1,493 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixerGroup.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioVoice.h"
+#include "engine/audio/LoopbackRenderer.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace audio {
+
+AudioSystem& System() {
+  static auto* system = new AudioSystem();
+  return *system;
+}
+
+double AudioSystem::Now() {
+  using Clock = std::chrono::steady_clock;
+  static const auto start = Clock::now();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+int AudioSystem::SourceCapacity() const {
+  if (userSourceLimit >= 0) return std::min(deviceSourceLimit, userSourceLimit);
+  return deviceSourceLimit;
+}
+
+ALuint SourceOf(int slot) {
+  const auto& slots = System().slots;
+  return slot >= 0 && slot < static_cast<int>(slots.size()) ? slots[static_cast<size_t>(slot)].source : 0;
+}
+
+void CheckAl(const char* what) {
+  if (!System().context) return;
+  const ALenum e = alGetError();
+  if (e == AL_NO_ERROR) return;
+  static int reported = 0;  // a broken driver must not flood the log every frame
+  if (reported++ < 10) Log::Warning(fmt::format("Audio: OpenAL error 0x{:X} while {}.", e, what));
+}
+
+}  // namespace audio
+
+namespace {
+
+using audio::System;
+
+// The default OpenAL Soft allows 256 sources; used when the device does not say.
+constexpr int kDefaultSourceLimit = 256;
+
+// A config file that points OpenAL Soft's wave output at $ALSOFT_WAVE_FILE.
+bool WriteWaveConfig(std::string& confPath, std::string& error) {
+  const auto dir = std::filesystem::temp_directory_path();
+  confPath = (dir / fmt::format("nuvek-alsoft-wave-{}.conf", static_cast<long>(::getpid()))).string();
+  std::ofstream out(confPath);
+  out << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
+         "[wave]\nfile = $ALSOFT_WAVE_FILE\n";
+  if (!out) {
+    error = fmt::format("the config file '{}' cannot be written", confPath);
+    return false;
+  }
+  return true;
+}
+
+// Looks up the filter functions when the device has the extension.
+void LoadEfx(ALCdevice* device) {
+  auto& efx = System().efx;
+  efx = {};
+  if (!alcIsExtensionPresent(device, "ALC_EXT_EFX")) return;
+  efx.GenFilters = reinterpret_cast<LPALGENFILTERS>(alGetProcAddress("alGenFilters"));
+  efx.DeleteFilters = reinterpret_cast<LPALDELETEFILTERS>(alGetProcAddress("alDeleteFilters"));
+  efx.Filteri = reinterpret_cast<LPALFILTERI>(alGetProcAddress("alFilteri"));
+  efx.Filterf = reinterpret_cast<LPALFILTERF>(alGetProcAddress("alFilterf"));
+  efx.available = efx.GenFilters && efx.DeleteFilters && efx.Filteri && efx.Filterf;
+}
+
+// Pushes the stored listener state to the open context.
+void ApplyListener() {
+  auto& s = System();
+  if (!s.context) return;
+  ALfloat v[3];
+  audio::ToAl(s.listenerPosition, v);
+  alListenerfv(AL_POSITION, v);
+  audio::ToAl(s.listenerVelocity, v);
+  alListenerfv(AL_VELOCITY, v);
+  ALfloat orientation[6];
+  audio::ToAl(s.listenerForward, orientation);
+  audio::ToAl(s.listenerUp, orientation + 3);
+  alListenerfv(AL_ORIENTATION, orientation);
+  alListenerf(AL_GAIN, s.volume);
+  audio::CheckAl("setting the listener");
+}
+
+// Common set-up once a device and its context exist.
+void FinishOpening(ALCdevice* device, ALCcontext* context, std::string name) {
+  auto& s = System();
+  s.device = device;
+  s.context = context;
+  s.outputName = std::move(name);
+  ++s.generation;
+  alcMakeContextCurrent(context);
+  alGetError();
+  LoadEfx(device);
+  ALCint mono = 0, stereo = 0;
+  alcGetIntegerv(device, ALC_MONO_SOURCES, 1, &mono);
+  alcGetIntegerv(device, ALC_STEREO_SOURCES, 1, &stereo);
+  s.deviceSourceLimit = mono + stereo > 0 ? mono + stereo : kDefaultSourceLimit;
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
+  ApplyListener();
+}
+
+// Opens an ordinary OpenAL device; `deviceName` empty for the default one.
+bool OpenDevice(const std::string& deviceName, const std::string& outputName, std::string& error) {
+  auto& s = System();
+  s.openAlStarted = true;
+  ALCdevice* device = alcOpenDevice(deviceName.empty() ? nullptr : deviceName.c_str());
+  if (!device) {
+    error = deviceName.empty() ? "no default sound device" : fmt::format("no sound device named '{}'", deviceName);
+    return false;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context) {
+    alcCloseDevice(device);
+    error = "the sound device refused a context";
+    return false;
+  }
+  FinishOpening(device, context, outputName);
+  return true;
+}
+
+// Opens a loopback device mixed by a thread of ours; `wavePath` empty drops the mix.
+bool OpenLoopback(const std::string& wavePath, std::string& error) {
+  auto& s = System();
+  s.openAlStarted = true;
+  auto renderer = audio::LoopbackRenderer::Open(wavePath, error);
+  if (!renderer) return false;
+  ALCdevice* device = renderer->Device();
+  ALCcontext* context = renderer->Context();
+  s.loopback = std::move(renderer);
+  FinishOpening(device, context, wavePath.empty() ? "loopback null" : "loopback wave file");
+  s.loopback->Start();
+  return true;
+}
+
+// The first output of the process may choose OpenAL's backend; later ones get what was chosen.
+bool OpenNull(std::string& error) {
+  auto& s = System();
+  if (!s.openAlStarted) {
+    ::setenv("ALSOFT_DRIVERS", "null", 1);
+    s.startedDriver = "null";
+    return OpenDevice("", "null", error);
+  }
+  if (s.startedDriver == "null") return OpenDevice("", "null", error);
+  return OpenLoopback("", error);
+}
+
+bool OpenWaveFile(const std::string& path, std::string& error) {
+  auto& s = System();
+  if (path.empty()) {
+    error = "no file was given for the wave output";
+    return false;
+  }
+  if (!s.openAlStarted) {
+    std::string conf;
+    if (!WriteWaveConfig(conf, error)) return false;
+    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
+    ::setenv("ALSOFT_WAVE_FILE", path.c_str(), 1);
+    ::setenv("ALSOFT_DRIVERS", "wave", 1);
+    s.startedDriver = "wave";
+    s.startedWaveFile = path;
+    const bool ok = OpenDevice("", "wave file", error);
+    std::error_code ec;
+    std::filesystem::remove(conf, ec);  // OpenAL reads its config once, when it starts
+    return ok;
+  }
+  if (s.startedDriver == "wave" && s.startedWaveFile == path) return OpenDevice("", "wave file", error);
+  return OpenLoopback(path, error);
+}
+
+// Orders voices for the sources: more important first, then louder; a voice already holding a
+// source gets a small bonus so that two similar voices do not swap every frame.
+struct Candidate {
+  AudioVoice* voice;
+  int priority;
+  float audibility;
+};
+bool MoreImportant(const Candidate& a, const Candidate& b) {
+  if (a.priority != b.priority) return a.priority < b.priority;
+  return a.audibility > b.audibility;
+}
+
+}  // namespace
+
+bool AudioDevice::Init(const AudioOutputMode& mode) {
+  auto& s = System();
+  if (s.device) Shutdown();
+  if (!s.openAlStarted && mode.kind == AudioOutputMode::Kind::Real) {
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    s.startedDriver = drivers ? drivers : "";
+  }
+  std::string error;
+  bool ok = false;
+  switch (mode.kind) {
+    case AudioOutputMode::Kind::Real:
+      ok = OpenDevice(mode.path, mode.path.empty() ? "device: default" : "device: " + mode.path, error);
+      break;
+    case AudioOutputMode::Kind::Null: ok = OpenNull(error); break;
+    case AudioOutputMode::Kind::WaveFile: ok = OpenWaveFile(mode.path, error); break;
+  }
+  if (!ok) {
+    s.outputName = "silent";
+    if (!s.failureLogged)
+      Log::Warning(fmt::format("Audio: the sound output cannot be opened ({}); the game runs without sound.", error));
+    s.failureLogged = true;
+    return false;
+  }
+  Update();  // voices that were already playing take sources
+  return true;
+}
+
+void AudioDevice::Shutdown() {
+  auto& s = System();
+  if (!s.device) return;
+  for (AudioVoice* v : s.voices)
+    if (v->slot_ >= 0) TakeSource(*v);
+  for (auto& slot : s.slots) {
+    alDeleteSources(1, &slot.source);
+    if (slot.filter && s.efx.available) s.efx.DeleteFilters(1, &slot.filter);
+  }
+  s.slots.clear();
+  s.freeSlots.clear();
+  for (const AudioClip* clip : s.bufferedClips) {
+    alDeleteBuffers(1, &clip->alBuffer_);
+    clip->alBuffer_ = 0;
+    clip->alGeneration_ = 0;
+  }
+  s.bufferedClips.clear();
+  audio::CheckAl("closing the output");
+  if (s.loopback) {
+    s.loopback->Close();
+    s.loopback.reset();
+  } else {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(s.context);
+    alcCloseDevice(s.device);
+  }
+  s.device = nullptr;
+  s.context = nullptr;
+  s.deviceSourceLimit = 0;
+  s.efx = {};
+  s.outputName = "silent";
+}
+
+bool AudioDevice::IsOpen() { return System().device != nullptr; }
+const std::string& AudioDevice::OutputName() { return System().outputName; }
+
+void AudioDevice::Update() {
+  auto& s = System();
+  for (AudioVoice* v : s.voices) v->Refresh();
+  const int capacity = s.SourceCapacity();
+  if (!s.context || capacity <= 0) return;
+
+  std::vector<Candidate> wanted;
+  int virtualCount = 0;
+  for (AudioVoice* v : s.voices) {
+    if (v->state_ == AudioVoice::State::Stopped || !v->clip_) continue;
+    wanted.push_back({v, v->priority_, Audibility(*v) * (v->slot_ >= 0 ? 1.5f : 1.0f)});
+    if (v->slot_ < 0) ++virtualCount;
+  }
+  if (virtualCount == 0) return;
+  if (static_cast<int>(wanted.size()) > capacity) {
+    std::nth_element(wanted.begin(), wanted.begin() + capacity, wanted.end(), MoreImportant);
+    for (size_t i = static_cast<size_t>(capacity); i < wanted.size(); ++i)
+      if (wanted[i].voice->slot_ >= 0) TakeSource(*wanted[i].voice);
+    wanted.resize(static_cast<size_t>(capacity));
+  }
+  for (const Candidate& c : wanted)
+    if (c.voice->slot_ < 0 && !TryGiveSource(*c.voice)) break;
+}
+
+void AudioDevice::SetListenerPosition(Vector3 position) {
+  System().listenerPosition = position;
+  ApplyListener();
+}
+Vector3 AudioDevice::ListenerPosition() { return System().listenerPosition; }
+
+void AudioDevice::SetListenerOrientation(Vector3 forward, Vector3 up) {
+  auto& s = System();
+  if (forward.sqrMagnitude() > 1e-12f) s.listenerForward = forward.normalized();
+  if (up.sqrMagnitude() > 1e-12f) s.listenerUp = up.normalized();
+  ApplyListener();
+}
+Vector3 AudioDevice::ListenerForward() { return System().listenerForward; }
+Vector3 AudioDevice::ListenerUp() { return System().listenerUp; }
+
+void AudioDevice::SetListenerVelocity(Vector3 velocity) {
+  System().listenerVelocity = velocity;
+  ApplyListener();
+}
+Vector3 AudioDevice::ListenerVelocity() { return System().listenerVelocity; }
+
+void AudioDevice::SetVolume(float volume) {
+  System().volume = volume == volume ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+  ApplyListener();
+}
+float AudioDevice::Volume() { return System().volume; }
+
+void AudioDevice::SetPause(bool paused) {
+  auto& s = System();
+  if (s.paused == paused) return;
+  for (AudioVoice* v : s.voices) {
+    v->Refresh();
+    v->Fold();
+  }
+  s.paused = paused;
+  for (AudioVoice* v : s.voices) {
+    if (v->slot_ < 0 || v->state_ != AudioVoice::State::Playing || v->ignoreListenerPause_) continue;
+    const ALuint src = audio::SourceOf(v->slot_);
+    if (paused)
+      alSourcePause(src);
+    else
+      alSourcePlay(src);
+  }
+  audio::CheckAl("pausing the listener");
+}
+bool AudioDevice::Paused() { return System().paused; }
+
+int AudioDevice::RealVoiceCount() {
+  const auto& s = System();
+  return static_cast<int>(s.slots.size() - s.freeSlots.size());
+}
+int AudioDevice::VoiceCount() { return static_cast<int>(System().voices.size()); }
+
+void AudioDevice::SetMaxSources(int count) {
+  System().userSourceLimit = count < 0 ? -1 : count;
+  auto& s = System();
+  // Voices beyond the new cap give their sources back now, the least important first.
+  if (RealVoiceCount() > s.SourceCapacity()) {
+    std::vector<Candidate> real;
+    for (AudioVoice* v : s.voices)
+      if (v->slot_ >= 0) real.push_back({v, v->priority_, Audibility(*v)});
+    std::sort(real.begin(), real.end(), MoreImportant);
+    for (size_t i = static_cast<size_t>(std::max(s.SourceCapacity(), 0)); i < real.size(); ++i)
+      TakeSource(*real[i].voice);
+  }
+  Update();
+}
+int AudioDevice::MaxSources() { return System().SourceCapacity(); }
+bool AudioDevice::HasFilters() { return System().efx.available; }
+
+void AudioDevice::Register(AudioVoice& voice) {
+  auto& voices = System().voices;
+  voice.registryIndex_ = voices.size();
+  voices.push_back(&voice);
+}
+
+void AudioDevice::Unregister(AudioVoice& voice) {
+  auto& voices = System().voices;
+  if (voice.slot_ >= 0) {
+    voice.state_ = AudioVoice::State::Stopped;
+    TakeSource(voice);
+  }
+  const size_t i = voice.registryIndex_;
+  voices[i] = voices.back();
+  voices[i]->registryIndex_ = i;
+  voices.pop_back();
+}
+
+// Gives the voice a free source (making one if the pool may grow) and starts it there.
+bool AudioDevice::TryGiveSource(const AudioVoice& voice) {
+  auto& s = System();
+  if (!s.context || !voice.clip_ || voice.slot_ >= 0) return voice.slot_ >= 0;
+  if (RealVoiceCount() >= s.SourceCapacity()) return false;
+  int slot = -1;
+  if (!s.freeSlots.empty()) {
+    slot = s.freeSlots.back();
+    s.freeSlots.pop_back();
+  } else {
+    ALuint source = 0;
+    alGetError();
+    alGenSources(1, &source);
+    if (alGetError() != AL_NO_ERROR) {
+      s.deviceSourceLimit = static_cast<int>(s.slots.size());  // the device is full: remember its real limit
+      return false;
+    }
+    slot = static_cast<int>(s.slots.size());
+    s.slots.push_back({source, 0, nullptr});
+  }
+  s.slots[static_cast<size_t>(slot)].owner = &voice;
+  voice.slot_ = slot;
+  voice.StartSource();
+  return true;
+}
+
+// Takes the source of the least important playing voice when it matters less than this one.
+bool AudioDevice::StealSourceFor(const AudioVoice& voice) {
+  auto& s = System();
+  if (!s.context || s.SourceCapacity() <= 0) return false;
+  const Candidate mine{const_cast<AudioVoice*>(&voice), voice.priority_, Audibility(voice)};
+  AudioVoice* weakest = nullptr;
+  Candidate weakestC{nullptr, 0, 0.0f};
+  for (AudioVoice* v : s.voices) {
+    if (v->slot_ < 0 || v == &voice) continue;
+    const Candidate c{v, v->priority_, Audibility(*v)};
+    if (!weakest || MoreImportant(weakestC, c)) {
+      weakest = v;
+      weakestC = c;
+    }
+  }
+  if (!weakest || !MoreImportant(mine, weakestC)) return false;
+  TakeSource(*weakest);
+  return TryGiveSource(voice);
+}
+
+// Moves the voice off its source, keeping its play position by the clock from now on.
+void AudioDevice::TakeSource(const AudioVoice& voice) {
+  auto& s = System();
+  if (voice.slot_ < 0) return;
+  const ALuint src = audio::SourceOf(voice.slot_);
+  if (voice.state_ != AudioVoice::State::Stopped) {
+    ALint st = AL_STOPPED, offset = 0;
+    alGetSourcei(src, AL_SOURCE_STATE, &st);
+    alGetSourcei(src, AL_SAMPLE_OFFSET, &offset);
+    if (st == AL_STOPPED && voice.state_ == AudioVoice::State::Playing) {
+      voice.state_ = AudioVoice::State::Stopped;  // it had reached its end
+      voice.clipTime_ = 0.0;
+    } else if (st != AL_INITIAL) {
+      voice.clipTime_ = static_cast<double>(offset) / voice.clip_->SampleRate();
+    }
+    voice.syncTime_ = audio::AudioSystem::Now();
+  }
+  alSourceStop(src);
+  alSourcei(src, AL_BUFFER, 0);
+  audio::CheckAl("freeing a source");
+  s.slots[static_cast<size_t>(voice.slot_)].owner = nullptr;
+  s.freeSlots.push_back(voice.slot_);
+  voice.slot_ = -1;
+}
+
+// How loud the voice would be at the listener (gain × distance fall-off); held voices count little.
+float AudioDevice::Audibility(const AudioVoice& voice) {
+  float a = voice.EffectiveGain();
+  if (!voice.Running()) a *= 0.01f;
+  if (voice.spatialBlend_ >= 0.5f) {
+    const float ref = std::max(voice.minDistance_, 0.01f);
+    const float maxD = std::max(voice.maxDistance_, ref);
+    const float d = std::clamp(Vector3::Distance(voice.position_, System().listenerPosition), ref, maxD);
+    a *= ref / d;
+  }
+  return a;
+}
+
+unsigned AudioDevice::ClipBuffer(const AudioClip& clip) {
+  auto& s = System();
+  if (!s.context) return 0;
+  if (clip.alBuffer_ && clip.alGeneration_ == s.generation) return clip.alBuffer_;
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  const ALenum format = clip.channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+  alBufferData(buffer, format, clip.samples_.data(), static_cast<ALsizei>(clip.samples_.size() * sizeof(int16_t)),
+               clip.sampleRate_);
+  audio::CheckAl("uploading a clip");
+  clip.alBuffer_ = buffer;
+  clip.alGeneration_ = s.generation;
+  s.bufferedClips.insert(&clip);
+  return buffer;
+}
+
+void AudioDevice::ReleaseClipBuffer(const AudioClip& clip) {
+  auto& s = System();
+  if (!clip.alBuffer_ || clip.alGeneration_ != s.generation || !s.context) return;
+  alDeleteBuffers(1, &clip.alBuffer_);
+  audio::CheckAl("freeing a clip");
+  s.bufferedClips.erase(&clip);
+  clip.alBuffer_ = 0;
+}
+
+void AudioDevice::GroupVolumeChanged(const AudioMixerGroup& group) {
+  for (AudioVoice* v : System().voices)
+    if (v->mixerGroup_.get() == &group) v->ApplyGain();
+}
+
+}  // namespace engine

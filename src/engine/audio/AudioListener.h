@@ -1,0 +1,31 @@
+#pragma once
+// The ears of the scene: put one on the camera. While it is active and enabled, the scene's audio
+// system hands its pose and motion to the device listener each frame; with several, the one
+// enabled last is used. The static helpers reach the global listener volume and pause.
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class AudioListener : public Component {
+ public:
+  /// Master gain of every sound, clamped to 0..1.
+  static void SetVolume(float volume);
+  static float volume();
+  /// Pauses every source that does not ignore the listener's pause.
+  static void SetPause(bool paused);
+  static bool pause();
+
+  /// Moves the device listener to the transform; `dt` (s) turns the movement since the last call
+  /// into the velocity used by the Doppler shift (0 = keep still).
+  void SyncPose(float dt);
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  Vector3 lastPosition_{};     ///< m, world, at the last SyncPose
+  bool havePosition_ = false;  ///< lastPosition_ is valid
+};
+
+}  // namespace engine

@@ -1,0 +1,95 @@
+#pragma once
+// Private to the audio module: the OpenAL objects behind AudioDevice and AudioVoice.
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
+#include <AL/efx.h>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+class AudioClip;
+class AudioVoice;
+
+namespace audio {
+
+class LoopbackRenderer;
+
+/// One OpenAL source of the pool, with the filter object used on it.
+struct SourceSlot {
+  ALuint source = 0;                  ///< OpenAL source name
+  ALuint filter = 0;                  ///< EFX filter name, made on first use (0 = none yet)
+  const AudioVoice* owner = nullptr;  ///< voice playing on it, nullptr when free
+};
+
+/// The filter functions of the EFX extension, looked up when an output opens.
+struct EfxFunctions {
+  bool available = false;
+  LPALGENFILTERS GenFilters = nullptr;
+  LPALDELETEFILTERS DeleteFilters = nullptr;
+  LPALFILTERI Filteri = nullptr;
+  LPALFILTERF Filterf = nullptr;
+};
+
+/// Everything the module shares. One per process, never destroyed (voices may outlive statics).
+struct AudioSystem {
+  // Output.
+  ALCdevice* device = nullptr;      ///< open device, nullptr when silent
+  ALCcontext* context = nullptr;    ///< its context
+  std::unique_ptr<LoopbackRenderer> loopback;  ///< feeds a loopback device in real time, when used
+  std::string outputName = "silent";  ///< see AudioDevice::OutputName
+  uint64_t generation = 0;          ///< counts outputs opened; clip buffers of older ones are gone
+  EfxFunctions efx;                 ///< filter functions of the open output
+
+  // What OpenAL was started with: its backend is fixed for the whole process from then on.
+  bool openAlStarted = false;       ///< an OpenAL device was opened at least once
+  std::string startedDriver;        ///< "wave", "null" or "" (the system default)
+  std::string startedWaveFile;      ///< file of the wave backend, when that was started
+  bool failureLogged = false;       ///< the "no sound" warning is written once per run
+
+  // Sources.
+  std::vector<SourceSlot> slots;    ///< every source made on the open output
+  std::vector<int> freeSlots;       ///< indices into slots without an owner
+  int deviceSourceLimit = 0;        ///< sources the open output can have (0 when silent)
+  int userSourceLimit = -1;         ///< cap from SetMaxSources, -1 = none
+
+  // Voices and clips.
+  std::vector<AudioVoice*> voices;                    ///< every live voice
+  std::unordered_set<const AudioClip*> bufferedClips;  ///< clips with a buffer on the open output
+
+  // Listener.
+  Vector3 listenerPosition;               ///< m, world
+  Vector3 listenerForward{0, 0, 1};       ///< unit facing direction
+  Vector3 listenerUp{0, 1, 0};            ///< unit head-up direction
+  Vector3 listenerVelocity;               ///< m/s
+  float volume = 1.0f;                    ///< master gain 0..1
+  bool paused = false;                    ///< listener pause
+
+  /// Sources usable now: the smaller of the device's limit and the user cap.
+  int SourceCapacity() const;
+  /// Seconds on a steady clock.
+  static double Now();
+};
+
+AudioSystem& System();
+
+/// Engine axes (left-handed, z forward) to OpenAL's (right-handed, -z forward).
+inline void ToAl(Vector3 v, ALfloat out[3]) {
+  out[0] = v.x;
+  out[1] = v.y;
+  out[2] = -v.z;
+}
+
+/// The source of a voice's slot, 0 for a virtual voice.
+ALuint SourceOf(int slot);
+/// Logs the first few OpenAL errors with the step that raised them.
+void CheckAl(const char* what);
+
+}  // namespace audio
+}  // namespace engine

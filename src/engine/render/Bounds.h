@@ -1,0 +1,3 @@
+#pragma once
+// Bounds live with the maths; renderers and colliders share them.
+#include "engine/math/Bounds.h"

@@ -1,0 +1,293 @@
+#include "engine/render/ShaderSources.h"
+
+namespace engine::gl::shaders {
+
+// Shared by the lit and the unlit surface shaders.
+const char* const kStandardVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 3) in vec2 aUV;
+layout(location = 4) in vec4 aColor;
+
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProj;
+uniform vec4 uMainTexST;   // xy scale, zw offset
+
+out vec3 vWorldPos;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+
+void main() {
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vWorldPos = world.xyz;
+  vNormal = uNormalMatrix * aNormal;
+  vUV = aUV * uMainTexST.xy + uMainTexST.zw;
+  vColor = aColor;
+  gl_Position = uViewProj * world;
+}
+)GLSL";
+
+// Lit surface: sun (with shadow map), up to 8 point / spot lights, three-colour ambient,
+// a sky reflection for glossy paint, emission and fog.
+const char* const kStandardFragment = R"GLSL(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uEmission;
+uniform float uGlossiness;
+uniform float uMetallic;
+uniform float uCutoff;        // < 0: no alpha test
+
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;         // towards the sun
+uniform vec3 uSunColor;       // colour x intensity, black when there is no sun
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientEquator;
+uniform vec3 uAmbientGround;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+
+uniform int uLightCount;
+uniform vec4 uLightPos[8];    // xyz position, w kind: 0 point, 1 spot, 2 directional
+uniform vec4 uLightDir[8];    // xyz direction the light shines along, w cos of the outer half angle
+uniform vec4 uLightColor[8];  // rgb colour x intensity, w 1 / range
+uniform vec4 uLightSpot[8];   // x cos of the inner half angle
+
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;   // world -> shadow texture (0..1)
+uniform vec4 uShadowParams;   // x texel size, y normal offset (m), z fade start (m), w fade end (m)
+uniform int uShadowTaps;
+
+uniform int uFogMode;         // 0 none, 1 linear, 2 exp, 3 exp2
+uniform vec3 uFogParams;      // density, start, end
+uniform vec3 uFogColor;
+
+float FogFactor(float d) {
+  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+  if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+  if (uFogMode == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }
+  return 1.0;
+}
+
+vec3 SkyColor(vec3 dir) {
+  if (dir.y >= 0.0) return mix(uSkyHorizon, uSkyZenith, pow(dir.y, 0.6));
+  return mix(uSkyHorizon, uSkyGround, sqrt(min(-dir.y * 4.0, 1.0)));
+}
+
+float SunShadow(vec3 N, float viewDistance) {
+  if (uShadowOn == 0) return 1.0;
+  vec3 p = vWorldPos + N * uShadowParams.y;
+  vec4 s = uShadowMatrix * vec4(p, 1.0);
+  if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
+  float lit;
+  if (uShadowTaps > 1) {
+    float t = uShadowParams.x;
+    lit = 0.25 * (texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * t, s.z)) +
+                  texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * t, s.z)) +
+                  texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * t, s.z)) +
+                  texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * t, s.z)));
+  } else {
+    lit = texture(uShadowMap, s.xyz);
+  }
+  float fade = clamp((viewDistance - uShadowParams.z) / max(uShadowParams.w - uShadowParams.z, 0.001), 0.0, 1.0);
+  return mix(lit, 1.0, fade);
+}
+
+void main() {
+  vec4 base = uColor * texture(uMainTex, vUV) * vColor;
+  if (base.a < uCutoff) discard;
+
+  vec3 N = normalize(vNormal);
+  if (!gl_FrontFacing) N = -N;
+  vec3 toCamera = uCameraPos - vWorldPos;
+  float viewDistance = length(toCamera);
+  vec3 V = toCamera / max(viewDistance, 0.0001);
+  float NdotV = max(dot(N, V), 0.0);
+
+  float shininess = exp2(10.0 * uGlossiness + 1.0);
+  vec3 specColor = mix(vec3(0.04), base.rgb, uMetallic) * uGlossiness;
+  vec3 diffColor = base.rgb * (1.0 - 0.8 * uMetallic);
+
+  // Ambient from the three-colour gradient.
+  float up = N.y;
+  vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
+  vec3 diffuse = ambient;
+  vec3 specular = vec3(0.0);
+
+  // Sun.
+  float sunNdotL = dot(N, uSunDir);
+  if (sunNdotL > 0.0) {
+    float shadow = SunShadow(N, viewDistance);
+    vec3 H = normalize(uSunDir + V);
+    diffuse += uSunColor * sunNdotL * shadow;
+    specular += uSunColor * pow(max(dot(N, H), 0.0), shininess) * shadow * sunNdotL;
+  }
+
+  // Point, spot and extra directional lights.
+  for (int i = 0; i < uLightCount; ++i) {
+    vec3 L;
+    float atten = 1.0;
+    if (uLightPos[i].w > 1.5) {
+      L = -uLightDir[i].xyz;
+    } else {
+      vec3 d = uLightPos[i].xyz - vWorldPos;
+      float dist = length(d);
+      L = d / max(dist, 0.0001);
+      float x = dist * uLightColor[i].w;               // distance / range
+      float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
+      atten = window * window / (1.0 + 9.0 * x * x);
+      if (uLightPos[i].w > 0.5) {
+        float c = dot(-L, uLightDir[i].xyz);
+        atten *= smoothstep(uLightDir[i].w, uLightSpot[i].x, c);
+      }
+    }
+    float NdotL = dot(N, L);
+    if (NdotL <= 0.0 || atten <= 0.0) continue;
+    vec3 H = normalize(L + V);
+    vec3 c = uLightColor[i].rgb * atten;
+    diffuse += c * NdotL;
+    specular += c * pow(max(dot(N, H), 0.0), shininess) * NdotL;
+  }
+
+  vec3 color = diffColor * diffuse + specColor * specular * (shininess + 8.0) / 25.0;
+
+  // Reflection of the sky on glossy surfaces (car paint, glass), dimmed by the ambient level.
+  if (uGlossiness > 0.0) {
+    vec3 R = reflect(-V, N);
+    float fresnel = 0.04 + 0.96 * pow(1.0 - NdotV, 5.0);
+    float amount = mix(fresnel, 1.0, uMetallic) * uGlossiness * uGlossiness;
+    float level = clamp(dot(ambient, vec3(0.333)) * 2.0, 0.0, 1.0);
+    color = mix(color, SkyColor(R) * level, clamp(amount, 0.0, 1.0) * 0.6) ;
+  }
+
+  color += uEmission;
+  color = mix(uFogColor, color, FogFactor(viewDistance));
+  fragColor = vec4(color, base.a);
+}
+)GLSL";
+
+// Unlit surface: colour x texture x vertex colour plus emission, fogged.
+const char* const kUnlitFragment = R"GLSL(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uEmission;
+uniform float uCutoff;
+uniform vec3 uCameraPos;
+uniform int uFogMode;
+uniform vec3 uFogParams;
+uniform vec3 uFogColor;
+uniform int uAdditive;
+
+float FogFactor(float d) {
+  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+  if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+  if (uFogMode == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }
+  return 1.0;
+}
+
+void main() {
+  vec4 base = uColor * texture(uMainTex, vUV) * vColor;
+  if (base.a < uCutoff) discard;
+  vec3 color = base.rgb + uEmission;
+  float fog = FogFactor(length(uCameraPos - vWorldPos));
+  color = uAdditive != 0 ? color * fog : mix(uFogColor, color, fog);
+  fragColor = vec4(color, base.a);
+}
+)GLSL";
+
+const char* const kShadowVertex = R"GLSL(
+layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0)); }
+)GLSL";
+
+const char* const kShadowFragment = R"GLSL(
+void main() {}
+)GLSL";
+
+// Full-screen triangle at the far plane; the fragment finds its view ray.
+const char* const kSkyVertex = R"GLSL(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)GLSL";
+
+const char* const kSkyFragment = R"GLSL(
+in vec2 vNdc;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSkyZenith;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform float uSkyExponent;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec2 uSunDisc;        // x cos of the disc radius, y halo strength
+uniform vec3 uFogColor;
+uniform float uHorizonFog;    // 0..1, how much the fog covers the horizon
+
+void main() {
+  vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+  float h = dir.y;
+  vec3 color = h >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(h, uSkyExponent))
+                        : mix(uSkyHorizon, uSkyGround, sqrt(min(-h * 4.0, 1.0)));
+  float cosSun = dot(dir, uSunDir);
+  if (uSunDisc.x < 1.0) {
+    float edge = 1.0 - uSunDisc.x;
+    float disc = smoothstep(uSunDisc.x - edge * 0.3, uSunDisc.x + edge * 0.1, cosSun);
+    float s = max(cosSun, 0.0);
+    vec3 sun = min(uSunColor, vec3(1.5));
+    color += sun * uSunDisc.y * (pow(s, 400.0) * 0.6 + pow(s, 24.0) * 0.25);
+    color = mix(color, max(sun, color), disc);
+  }
+  color = mix(color, uFogColor, uHorizonFog * (1.0 - smoothstep(-0.05, 0.25, h)));
+  fragColor = vec4(color, 1.0);
+}
+)GLSL";
+
+// Screen-space drawing in pixels, origin bottom left.
+const char* const kScreenVertex = R"GLSL(
+layout(location = 0) in vec2 aPosition;
+layout(location = 3) in vec2 aUV;
+layout(location = 4) in vec4 aColor;
+uniform vec2 uScreenSize;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)GLSL";
+
+const char* const kScreenFragment = R"GLSL(
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+void main() { fragColor = texture(uTexture, vUV) * vColor; }
+)GLSL";
+
+}  // namespace engine::gl::shaders

@@ -1,0 +1,174 @@
+#!/usr/bin/env python3
+"""Writes the vehicle templates resources/vehicles/Sedan.json and Truck.json.
+
+The two vehicles share one layout (see docs/ARCHITECTURE.md, "Vehicle templates"); this script keeps
+their wiring consistent. Run it after changing a figure here and commit the JSON it writes.
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "..", "resources", "vehicles")
+
+
+def wheel(name, x, y, z, radius, spring, damper, travel, mass, model_mesh, mirrored):
+    """A wheel object: the engine wheel collider, the package's wheel component and its model."""
+    return {
+        "name": name,
+        "position": [x, y, z],
+        "layer": "NUVEK_WheelCollider",
+        "components": [
+            {"type": "WheelCollider", "radius": radius, "mass": mass, "suspensionDistance": travel,
+             "wheelDampingRate": 1.0,
+             "suspensionSpring": {"spring": spring, "damper": damper, "targetPosition": 0.5},
+             "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0, "asymptoteSlip": 0.8,
+                                 "asymptoteValue": 0.5, "stiffness": 1.0},
+             "sidewaysFriction": {"extremumSlip": 0.2, "extremumValue": 1.0, "asymptoteSlip": 0.5,
+                                  "asymptoteValue": 0.75, "stiffness": 1.0}},
+            {"type": "NUVEK_WheelCollider", "wheelModel": "@Model/" + name + "_Model", "width": 0.24},
+        ],
+    }
+
+
+def wheel_model(name, x, y, z, mesh, mirrored):
+    return {
+        "name": name + "_Model",
+        "position": [x, y, z],
+        "scale": [-1 if mirrored else 1, 1, 1],
+        "components": [{"type": "MeshRenderer", "mesh": mesh,
+                        "sharedMaterials": ["materials/tyre", "materials/rim"]}],
+    }
+
+
+def vehicle(spec):
+    s = spec
+    axles = []
+    models = []
+    for axle in s["axles"]:
+        children = []
+        for side, x in (("L", -s["track"] / 2), ("R", s["track"] / 2)):
+            wname = f'{axle["name"]}_WheelCollider_{side}'
+            children.append(wheel(wname, x, s["mountY"], axle["z"], s["radius"], s["spring"], s["damper"],
+                                  s["travel"], s["wheelMass"], s["wheelMesh"], side == "R"))
+            models.append(wheel_model(wname, x, s["radius"], axle["z"], s["wheelMesh"], side == "R"))
+        axles.append({
+            "name": axle["name"],
+            "components": [{"type": "NUVEK_Axle",
+                            "leftWheelCollider": f'@Axles/{axle["name"]}/{axle["name"]}_WheelCollider_L',
+                            "rightWheelCollider": f'@Axles/{axle["name"]}/{axle["name"]}_WheelCollider_R',
+                            "leftWheelModel": f'@Model/{axle["name"]}_WheelCollider_L_Model',
+                            "rightWheelModel": f'@Model/{axle["name"]}_WheelCollider_R_Model',
+                            "isSteer": axle["steer"], "isBrake": True, "isHandbrake": axle["handbrake"],
+                            "brakeMultiplier": axle["brakeMultiplier"], "maxBrakeTorque": s["brakeTorque"],
+                            "maxSteerAngle": s["steerAngle"], "antirollForce": s["antiroll"]}],
+            "children": children,
+        })
+    differentials = []
+    for i, d in enumerate(s["differentials"]):
+        differentials.append({
+            "name": "Differential" if i == 0 else f"Differential{i + 1}",
+            "components": [{"type": "NUVEK_Differential", "differentialType": d["type"],
+                            "finalDriveRatio": s["finalDrive"], "connectedAxle": f'@Axles/{d["axle"]}'}],
+        })
+    gearbox_calls = [{"target": "@" + d["name"], "component": "NUVEK_Differential", "method": "ReceiveOutput"}
+                     for d in differentials]
+    root = {
+        "name": s["name"],
+        "tag": "PlayerCar",
+        "layer": "NUVEK_Vehicle",
+        "components": [
+            {"type": "Rigidbody", "mass": s["mass"], "drag": 0.01, "angularDrag": 0.1,
+             "interpolation": "Interpolate"},
+            {"type": "NUVEK_CarController"},
+        ],
+        "children": [
+            {"name": "Body", "tag": "Player", "layer": "NUVEK_Vehicle",
+             "components": [{"type": "BoxCollider", "center": s["bodyCenter"], "size": s["bodySize"],
+                             "material": "materials/body"}]},
+            {"name": "Engine", "components": [{
+                "type": "NUVEK_Engine", "minEngineRPM": s["idleRPM"], "maxEngineRPM": s["maxRPM"],
+                "maximumTorqueAsNM": s["torque"], "NMCurve": s["torqueCurve"],
+                "engineInertia": s["engineInertia"], "engineFriction": 0.2, "engineRevLimiter": True,
+                "turboCharged": s["turbo"],
+                "outputEvent": {"calls": [{"target": "@Clutch", "component": "NUVEK_Clutch", "method": "ReceiveOutput"}]}}]},
+            {"name": "Clutch", "components": [{
+                "type": "NUVEK_Clutch", "clutchInertia": 0.15, "engageRPM": s["engageRPM"], "automaticClutch": True,
+                "outputEvent": {"calls": [{"target": "@Gearbox", "component": "NUVEK_Gearbox", "method": "ReceiveOutput"}]}}]},
+            {"name": "Gearbox", "components": [{
+                "type": "NUVEK_Gearbox", "gearRatios": s["gears"], "transmissionType": "Automatic",
+                "shiftUpRPM": s["shiftUp"], "shiftDownRPM": s["shiftDown"], "shiftingTime": 0.2, "shiftThreshold": 0.8,
+                "outputEvent": {"calls": gearbox_calls}}]},
+        ] + differentials + [
+            {"name": "Axles", "components": [{"type": "NUVEK_Axles"}], "children": axles},
+            {"name": "Stability", "components": [{"type": "NUVEK_Stability"}]},
+            {"name": "AeroDynamics", "components": [{"type": "NUVEK_AeroDynamics", "com": "@AeroDynamics/COM",
+                                                     "downForce": s["downForce"], "airResistance": s["airResistance"],
+                                                     "wheelResistance": s["wheelResistance"]}],
+             "children": [{"name": "COM", "position": s["com"]}]},
+            {"name": "OtherAddons", "components": [{"type": "NUVEK_OtherAddons"}],
+             "children": [
+                 {"name": "NOS", "components": [{"type": "NUVEK_Nos"}]},
+                 {"name": "Limiter", "components": [{"type": "NUVEK_Limiter",
+                                                     "limitSpeedAtGear": [999] * len(s["gears"])}]},
+             ]},
+            {"name": "Model", "children": [
+                {"name": "BodyMesh", "components": [{"type": "MeshRenderer", "mesh": s["bodyMesh"],
+                                                     "sharedMaterials": [s["paint"], "materials/glass", "materials/trim"]}]},
+            ] + models},
+        ],
+    }
+    return root
+
+
+SEDAN = {
+    "name": "Sedan", "mass": 1400, "torque": 300, "idleRPM": 800, "maxRPM": 7000, "engageRPM": 1600,
+    "torqueCurve": [[800, 0.72], [2500, 0.9], [4500, 1.0], [6200, 0.92], [7000, 0.8]],
+    "engineInertia": 0.15, "turbo": False,
+    "gears": [3.6, 2.19, 1.41, 1.12, 0.87, 0.69], "finalDrive": 3.9, "shiftUp": 6400, "shiftDown": 3000,
+    "axles": [
+        {"name": "NUVEK_Axle_Front", "z": 1.35, "steer": True, "handbrake": False, "brakeMultiplier": 1.0},
+        {"name": "NUVEK_Axle_Rear", "z": -1.35, "steer": False, "handbrake": True, "brakeMultiplier": 0.65},
+    ],
+    "differentials": [{"axle": "NUVEK_Axle_Rear", "type": "Limited", "name": "Differential"}],
+    "track": 1.56, "radius": 0.33, "mountY": 0.62, "travel": 0.22, "spring": 42000, "damper": 3800, "wheelMass": 22,
+    "brakeTorque": 3600, "steerAngle": 38, "antiroll": 3500,
+    "bodyCenter": [0, 0.82, 0], "bodySize": [1.76, 0.9, 4.5], "com": [0, 0.42, 0.1],
+    "downForce": 10, "airResistance": 10, "wheelResistance": 30,
+    "bodyMesh": "meshes/sedan_body", "wheelMesh": "meshes/sedan_wheel", "paint": "materials/paint_red",
+}
+
+TRUCK = {
+    "name": "Truck", "mass": 4000, "torque": 700, "idleRPM": 650, "maxRPM": 4200, "engageRPM": 1100,
+    "torqueCurve": [[650, 0.75], [1400, 0.95], [2200, 1.0], [3500, 0.9], [4200, 0.78]],
+    "engineInertia": 0.3, "turbo": True,
+    "gears": [5.2, 3.1, 2.0, 1.4, 1.0, 0.8], "finalDrive": 4.1, "shiftUp": 3800, "shiftDown": 1700,
+    "axles": [
+        {"name": "NUVEK_Axle_Front", "z": 2.1, "steer": True, "handbrake": False, "brakeMultiplier": 1.0},
+        {"name": "NUVEK_Axle_Rear", "z": -1.9, "steer": False, "handbrake": True, "brakeMultiplier": 0.8},
+    ],
+    "differentials": [
+        {"axle": "NUVEK_Axle_Rear", "type": "Limited", "name": "Differential"},
+        {"axle": "NUVEK_Axle_Front", "type": "Limited", "name": "Differential2"},
+    ],
+    "track": 1.9, "radius": 0.5, "mountY": 0.95, "travel": 0.3, "spring": 110000, "damper": 9000, "wheelMass": 60,
+    "brakeTorque": 9000, "steerAngle": 34, "antiroll": 9000,
+    "bodyCenter": [0, 1.6, 0], "bodySize": [2.3, 2.1, 6.3], "com": [0, 0.9, 0.3],
+    "downForce": 0, "airResistance": 25, "wheelResistance": 60,
+    "bodyMesh": "meshes/truck_body", "wheelMesh": "meshes/truck_wheel", "paint": "materials/paint_blue",
+}
+
+
+def main():
+    os.makedirs(OUT, exist_ok=True)
+    for spec in (SEDAN, TRUCK):
+        path = os.path.join(OUT, spec["name"] + ".json")
+        with open(path, "w") as f:
+            json.dump(vehicle(spec), f, indent=1)
+            f.write("\n")
+        print("wrote", os.path.relpath(path))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
