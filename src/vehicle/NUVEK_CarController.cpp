@@ -38,7 +38,7 @@ void NUVEK_CarController::Reflect(engine::Reflector& r) {
 bool NUVEK_CarController::IsGrounded() {
   NUVEK_Axles* manager = AxleManager();
   if (!manager) return false;
-  for (const auto& a : manager->Axles)
+  for (const auto& a : manager->Axles())
     if (a && a->isGrounded) return true;
   return false;
 }
@@ -245,8 +245,8 @@ engine::Routine NUVEK_CarController::ApplyBehaviorAfterStep() {
     in->ResetInputs();
   }
   NUVEK_Axles* manager = AxleManager();
-  if (manager && manager->Axles.size() >= 2) {
-    for (const auto& axle : manager->Axles) {
+  if (manager && manager->Axles().size() >= 2) {
+    for (const auto& axle : manager->Axles()) {
       if (!axle) continue;
       axle->antirollForce = std::max(axle->antirollForce, p.antiRollMinimum);
       axle->steerSpeed = Mathf::Clamp(axle->steerSpeed, p.steeringSpeedMinimum, p.steeringSpeedMaximum);

@@ -105,7 +105,7 @@ void NUVEK_Register(NUVEK_Component* c, NUVEK_CarController* v) {
   }
   c->SetCarController(v);
   // By the exact kind of the component, first matching row.
-  if (Is<NUVEK_Engine>(c)) return v->SetEngine(static_cast<NUVEK_Engine*>(c));
+  if (Is<NUVEK_Engine>(c)) return v->SetEngineComponent(static_cast<NUVEK_Engine*>(c));
   if (Is<NUVEK_Clutch>(c)) return v->SetClutch(static_cast<NUVEK_Clutch*>(c));
   if (Is<NUVEK_Gearbox>(c)) return v->SetGearbox(static_cast<NUVEK_Gearbox*>(c));
   if (Is<NUVEK_Differential>(c)) return v->SetDifferential(static_cast<NUVEK_Differential*>(c));
@@ -113,9 +113,9 @@ void NUVEK_Register(NUVEK_Component* c, NUVEK_CarController* v) {
   if (Is<NUVEK_Axle>(c)) {
     auto* axle = static_cast<NUVEK_Axle*>(c);
     if (NUVEK_Axles* manager = v->AxleManager()) {
-      for (const auto& a : manager->Axles)
+      for (const auto& a : manager->Axles())
         if (a.get() == axle) return;
-      manager->Axles.emplace_back(axle);
+      manager->Axles().emplace_back(axle);
     } else {
       c->SetEnabled(false);
     }

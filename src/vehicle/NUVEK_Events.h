@@ -9,7 +9,7 @@ struct Collision;
 }
 class NUVEK_CarController;
 class NUVEK_Camera;
-class NUVEK_UI_DrivingInterface;
+class NUVEK_UIManager;
 
 struct NUVEK_Events {
   static inline engine::Event<NUVEK_CarController*> OnNUVEKSpawned;
@@ -18,8 +18,8 @@ struct NUVEK_Events {
   static inline engine::Event<> OnBehaviorChanged;
   static inline engine::Event<NUVEK_CarController*> OnVehicleChangedToVehicle;
   static inline engine::Event<NUVEK_Camera*> OnNUVEKCameraSpawned;
-  static inline engine::Event<NUVEK_UI_DrivingInterface*> OnNUVEKUISpawned;
-  static inline engine::Event<NUVEK_UI_DrivingInterface*> OnNUVEKUIDestroyed;
+  static inline engine::Event<NUVEK_UIManager*> OnNUVEKUISpawned;
+  static inline engine::Event<NUVEK_UIManager*> OnNUVEKUIDestroyed;
   static inline engine::Event<> OnVehicleChanged;
   static inline engine::Event<const std::string&> OnNUVEKUIInformer;
 

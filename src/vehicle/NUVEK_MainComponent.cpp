@@ -51,7 +51,7 @@ engine::Rigidbody* NUVEK_MainComponent::Rigid() {
 NUVEK_Input* NUVEK_MainComponent::Inputs() { return ChildLookup(_inputs); }
 void NUVEK_MainComponent::SetInputs(NUVEK_Input* v) { _inputs = v; }
 NUVEK_Engine* NUVEK_MainComponent::Engine() { return ChildLookup(_engine); }
-void NUVEK_MainComponent::SetEngine(NUVEK_Engine* v) { _engine = v; }
+void NUVEK_MainComponent::SetEngineComponent(NUVEK_Engine* v) { _engine = v; }
 NUVEK_Clutch* NUVEK_MainComponent::Clutch() { return ChildLookup(_clutch); }
 void NUVEK_MainComponent::SetClutch(NUVEK_Clutch* v) { _clutch = v; }
 NUVEK_Gearbox* NUVEK_MainComponent::Gearbox() { return ChildLookup(_gearbox); }
@@ -102,10 +102,10 @@ bool AxleZ(NUVEK_Axle* axle, float& z) {
 NUVEK_Axle* NUVEK_MainComponent::FrontAxle() {
   NUVEK_Axles* manager = AxleManager();
   _axleFront.reset();
-  if (!manager || manager->Axles.size() < 2) return nullptr;
+  if (!manager || manager->Axles().size() < 2) return nullptr;
   float best = 0.0f;
   bool have = false;
-  for (const auto& a : manager->Axles) {
+  for (const auto& a : manager->Axles()) {
     float z = 0.0f;
     if (!AxleZ(a.get(), z)) continue;
     if (!have || z >= best) {  // on equal values the later axle wins
@@ -120,10 +120,10 @@ NUVEK_Axle* NUVEK_MainComponent::FrontAxle() {
 NUVEK_Axle* NUVEK_MainComponent::RearAxle() {
   NUVEK_Axles* manager = AxleManager();
   _axleRear.reset();
-  if (!manager || manager->Axles.size() < 2) return nullptr;
+  if (!manager || manager->Axles().size() < 2) return nullptr;
   float best = 0.0f;
   bool have = false;
-  for (const auto& a : manager->Axles) {
+  for (const auto& a : manager->Axles()) {
     float z = 0.0f;
     if (!AxleZ(a.get(), z)) continue;
     if (!have || z <= best) {
@@ -137,9 +137,9 @@ NUVEK_Axle* NUVEK_MainComponent::RearAxle() {
 
 void NUVEK_MainComponent::RebuildRoleList(std::vector<engine::Ref<NUVEK_Axle>>& list, bool NUVEK_Axle::*flag) {
   NUVEK_Axles* manager = AxleManager();
-  if (!manager || manager->Axles.empty()) return;
+  if (!manager || manager->Axles().empty()) return;
   list.clear();
-  for (const auto& a : manager->Axles)
+  for (const auto& a : manager->Axles())
     if (a && (*a).*flag) list.push_back(a);
 }
 

@@ -37,7 +37,8 @@ class NUVEK_MainComponent : public engine::Component {
   NUVEK_Input* Inputs();
   void SetInputs(NUVEK_Input* v);
   NUVEK_Engine* Engine();
-  void SetEngine(NUVEK_Engine* v);
+  /// (The car controller has its own SetEngine(bool) that switches the engine on and off.)
+  void SetEngineComponent(NUVEK_Engine* v);
   NUVEK_Clutch* Clutch();
   void SetClutch(NUVEK_Clutch* v);
   NUVEK_Gearbox* Gearbox();

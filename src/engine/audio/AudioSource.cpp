@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-#include <cmath>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFilter.h"

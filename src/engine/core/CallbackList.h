@@ -43,12 +43,21 @@ class CallbackList {
   /// Calls the data listeners in order, then the code listeners. A call whose target, component
   /// or method is missing is skipped with a warning (once per list).
   void Invoke(A... args) {
-    for (const PersistentCall& call : calls) {
+    if (resolved_.size() != calls.size()) resolved_.assign(calls.size(), Resolved{});
+    for (size_t i = 0; i < calls.size(); ++i) {
+      const PersistentCall& call = calls[i];
       GameObject* go = call.target.get();
       if (!go) continue;
-      Component* c = go->GetComponentByName(call.component);
-      const auto* fn = MethodRegistry::Find<A...>(call.component, call.method);
-      if (!c || !fn) {
+      // The lookup by names runs once per target; later calls reuse it.
+      Resolved& r = resolved_[i];
+      Component* c = r.component.lock().get();
+      if (r.target != go || !c || c->IsDestroyed()) {
+        r.target = go;
+        c = go->GetComponentByName(call.component);
+        r.component = c ? c->weak_from_this() : std::weak_ptr<Component>();
+        r.fn = MethodRegistry::Find<A...>(call.component, call.method);
+      }
+      if (!c || !r.fn) {
         if (!warned_) {
           warned_ = true;
           Log::Warning("Callback " + call.component + "." + call.method + " on " + go->name +
@@ -56,10 +65,11 @@ class CallbackList {
         }
         continue;
       }
-      (*fn)(c, args...);
+      (*r.fn)(c, args...);
     }
+    if (runtime_.empty()) return;
     const auto snapshot = runtime_;
-    for (const Runtime& r : snapshot) r.fn(args...);
+    for (const Runtime& rt : snapshot) rt.fn(args...);
   }
 
  private:
@@ -67,7 +77,13 @@ class CallbackList {
     const void* owner;
     std::function<void(A...)> fn;
   };
+  struct Resolved {
+    GameObject* target = nullptr;
+    std::weak_ptr<Component> component;
+    const std::function<void(Component*, A...)>* fn = nullptr;
+  };
   std::vector<Runtime> runtime_;
+  std::vector<Resolved> resolved_;
   bool warned_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
+#include "engine/math/Bounds.h"
 #include "engine/math/Quaternion.h"
 
 namespace engine {
@@ -21,20 +22,6 @@ class PhysicsMaterial : public Asset {
   float staticFriction = 0.6f;
   float bounciness = 0.0f;
   void Reflect(Reflector& r) override;
-};
-
-/// Axis-aligned bounds.
-struct Bounds {
-  Vector3 center{};
-  Vector3 extents{};  ///< half size
-  Vector3 min() const { return center - extents; }
-  Vector3 max() const { return center + extents; }
-  Vector3 size() const { return extents * 2.0f; }
-  void Encapsulate(const Bounds& b);
-  void Encapsulate(Vector3 p);
-  Vector3 ClosestPoint(Vector3 p) const;
-  bool Contains(Vector3 p) const;
-  static Bounds FromMinMax(Vector3 mn, Vector3 mx) { return {(mn + mx) * 0.5f, (mx - mn) * 0.5f}; }
 };
 
 class Collider : public Component {
@@ -78,7 +65,7 @@ class BoxCollider : public Collider {
   void Reflect(Reflector& r) override;
   void SetSize(Vector3 s) { size = s; ShapeChanged(); }
  protected:
-  Bounds LocalBounds() const override { return {center, size * 0.5f}; }
+  Bounds LocalBounds() const override { return Bounds(center, size); }
 };
 
 class SphereCollider : public Collider {
@@ -87,7 +74,7 @@ class SphereCollider : public Collider {
   float radius = 0.5f;
   void Reflect(Reflector& r) override;
  protected:
-  Bounds LocalBounds() const override { return {center, Vector3(radius, radius, radius)}; }
+  Bounds LocalBounds() const override { return Bounds(center, Vector3(radius, radius, radius) * 2.0f); }
 };
 
 class CapsuleCollider : public Collider {

@@ -52,9 +52,13 @@ class Physics {
   /// Line from a to b: every hit sorted by distance.
   static std::vector<RaycastHit> LinecastAll(Vector3 a, Vector3 b, unsigned layerMask = 0xFFFFFFFFu,
                                              QueryTriggers triggers = QueryTriggers::Collide);
-  /// Whether layers a and b collide (the layer matrix; all pairs collide by default).
+  /// True when the layer matrix keeps layers a and b apart (all pairs collide by default).
   static bool GetIgnoreLayerCollision(int a, int b);
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  /// Bit per layer: the layers that `layer` collides with.
+  static unsigned LayerCollisionMask(int layer);
+  /// Every layer pair collides again (tests).
+  static void ResetLayerCollisions();
 };
 
 }  // namespace engine

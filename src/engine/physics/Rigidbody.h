@@ -79,3 +79,5 @@ class Rigidbody : public Component {
 };
 
 }  // namespace engine
+
+NUVEK_ENUM(engine::RigidbodyInterpolation, "None", "Interpolate", "Extrapolate");

@@ -2,6 +2,7 @@
 // A camera on a scene object: its transform is the view pose; the render system draws every
 // enabled camera on an active object, lowest depth first.
 #include "engine/core/Component.h"
+#include "engine/core/ReflectTypes.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -35,3 +36,5 @@ class Camera : public Component {
 };
 
 }  // namespace engine
+
+NUVEK_ENUM(engine::CameraClear, "Sky", "SolidColor", "DepthOnly", "Nothing");

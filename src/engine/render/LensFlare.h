@@ -1,6 +1,7 @@
 #pragma once
 // A glow sprite at its object's position (lamps, exhaust flames).
 #include "engine/core/Component.h"
+#include "engine/core/ReflectTypes.h"
 #include "engine/math/Color.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #pragma once
 // A light on a scene object: directional (the sun), point or spot (lamps). Shines along +z.
 #include "engine/core/Component.h"
+#include "engine/core/ReflectTypes.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {
@@ -23,3 +24,6 @@ class Light : public Component {
 };
 
 }  // namespace engine
+
+NUVEK_ENUM(engine::LightType, "Directional", "Point", "Spot");
+NUVEK_ENUM(engine::LightRenderMode, "Auto", "ForcePixel", "ForceVertex");

@@ -1,12 +1,14 @@
 #pragma once
 // Surface description: which shader draws it, its named colours, floats and keywords, its texture,
 // blending and culling. A plain value: copying makes an independent instance (a renderer holds
-// its own copy of a slot that way).
+// its own copy of a slot that way). An asset: data names materials ("materials/car_paint"), loaded
+// from JSON (MaterialLoader.cpp); `name` (from Asset) is the name shown in messages.
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "engine/core/Asset.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
@@ -33,9 +35,8 @@ inline constexpr int kQueueGeometry = 2000;
 inline constexpr int kQueueAlphaTest = 2450;
 inline constexpr int kQueueTransparent = 3000;
 
-class Material {
+class Material : public Asset {
  public:
-  std::string name;                       ///< shown in messages
   ShaderKind shader = ShaderKind::Standard;  ///< which program draws it
   BlendMode blend = BlendMode::Opaque;    ///< blending, see BlendMode
   bool doubleSided = false;               ///< both faces drawn (lit from the side facing the camera)
@@ -45,7 +46,7 @@ class Material {
   Vector2 textureOffset{0.0f, 0.0f};      ///< uv offset of the main texture
 
   Material() = default;
-  explicit Material(std::string name_, ShaderKind kind = ShaderKind::Standard) : name(std::move(name_)), shader(kind) {}
+  explicit Material(std::string name_, ShaderKind kind = ShaderKind::Standard) : shader(kind) { name = std::move(name_); }
 
   /// A lit opaque material of one colour.
   static Material Lit(Color color, std::string name = "Lit");

@@ -13,7 +13,7 @@ namespace engine {
 Mesh::~Mesh() { ReleaseGpu(); }
 
 Mesh::Mesh(const Mesh& o)
-    : name(o.name), isReadable(o.isReadable), vertices_(o.vertices_), normals_(o.normals_), tangents_(o.tangents_),
+    : Asset(o), isReadable(o.isReadable), vertices_(o.vertices_), normals_(o.normals_), tangents_(o.tangents_),
       uv_(o.uv_), colors_(o.colors_), subMeshes_(o.subMeshes_), bounds_(o.bounds_), indexFormat_(o.indexFormat_),
       dynamic_(o.dynamic_), version_(o.version_) {}
 
@@ -36,10 +36,11 @@ Mesh& Mesh::operator=(const Mesh& o) {
 }
 
 Mesh::Mesh(Mesh&& o) noexcept
-    : name(std::move(o.name)), isReadable(o.isReadable), vertices_(std::move(o.vertices_)),
+    : isReadable(o.isReadable), vertices_(std::move(o.vertices_)),
       normals_(std::move(o.normals_)), tangents_(std::move(o.tangents_)), uv_(std::move(o.uv_)),
       colors_(std::move(o.colors_)), subMeshes_(std::move(o.subMeshes_)), bounds_(o.bounds_),
       indexFormat_(o.indexFormat_), dynamic_(o.dynamic_), version_(o.version_), gpu_(std::move(o.gpu_)) {
+  name = std::move(o.name);
   o.gpu_ = Gpu{};
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 // Triangle mesh: CPU arrays that stay readable, split into submeshes (one per material slot),
-// uploaded to the GPU the first time it is drawn after a change.
+// uploaded to the GPU the first time it is drawn after a change. An asset: data names meshes
+// ("meshes/box") that MeshLibrary makes; `name` (from Asset) is the name shown in messages.
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/math/Color.h"
 #include "engine/render/Bounds.h"
 
@@ -13,13 +15,11 @@ namespace engine {
 /// Width of the indices on the GPU.
 enum class IndexFormat { UInt16, UInt32 };
 
-class Mesh {
+class Mesh : public Asset {
  public:
-  std::string name;  ///< shown in messages
-
   Mesh() = default;
-  explicit Mesh(std::string name_) : name(std::move(name_)) {}
-  ~Mesh();
+  explicit Mesh(std::string name_) { name = std::move(name_); }
+  ~Mesh() override;
   /// Copies the CPU data; the copy makes its own GPU buffers when first drawn.
   Mesh(const Mesh& other);
   Mesh& operator=(const Mesh& other);

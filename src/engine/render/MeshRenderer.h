@@ -37,8 +37,12 @@ class MeshRenderer : public Component {
   void OnDisable() override;
 
  private:
+  // A slot or the mesh counts as own only while it still holds the copy made for it: assigning
+  // another material or mesh afterwards makes the next call copy again.
   std::vector<bool> ownSlots_;
+  std::vector<const Material*> instances_;  // the private copy of each own slot
   bool ownMesh_ = false;
+  const Mesh* ownMeshPtr_ = nullptr;        // the private copy of the mesh
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // mesh renderers, lights, particles and flares that are active. Holds the renderer and the
 // target size; without a GL context it still culls and counts (headless).
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -11,6 +12,7 @@
 namespace engine {
 
 class Renderer;
+class Material;
 class Camera;
 class Light;
 class MeshRenderer;
@@ -34,6 +36,13 @@ class RenderSystem : public WorldSystem {
   void SetEnvironment(const RenderEnvironment& env);
   const RenderEnvironment& environment() const { return environment_; }
 
+  /// Quality level (0 "Low" … 3 "Ultra", clamped), handed to the renderer in use now and to any
+  /// renderer set later.
+  void SetQualityLevel(int level);
+  int qualityLevel() const { return qualityLevel_; }
+  static int QualityLevelCount();
+  static std::string QualityLevelName(int level);
+
   void Render() override;
   int Order() const override { return 100; }
 
@@ -48,7 +57,10 @@ class RenderSystem : public WorldSystem {
   void Remove(ParticleSystem* p);
   void Add(LensFlare* f);
   void Remove(LensFlare* f);
-  const std::vector<Camera*>& cameras() const { return cameras_; }
+  /// Active and enabled cameras in hierarchy order (scenes in load order, depth first).
+  const std::vector<Camera*>& cameras() const;
+  /// The scene's main camera: the first camera flagged isMain, else the first camera; or null.
+  Camera* mainCamera() const;
 
   static RenderSystem* Of(World* world);
 
@@ -56,10 +68,14 @@ class RenderSystem : public WorldSystem {
   World& world_;
   Renderer* renderer_ = nullptr;
   std::unique_ptr<Renderer> countingRenderer_;
-  int width_ = 1280, height_ = 720;
+  int width_ = 1280, height_ = 720;  // pixels of the target
+  int qualityLevel_ = 2;
   FrameStats stats_{};
   RenderEnvironment environment_{};
-  std::vector<Camera*> cameras_;
+  mutable std::vector<Camera*> cameras_;  // hierarchy order once sorted
+  mutable bool camerasDirty_ = false;     // registrations changed since the last sort
+  std::vector<Camera*> passOrder_;        // scratch: cameras by depth
+  std::vector<const Material*> slots_;    // scratch: one renderer's materials
   std::vector<Light*> lights_;
   std::vector<MeshRenderer*> renderers_;
   std::vector<ParticleSystem*> particles_;

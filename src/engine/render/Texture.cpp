@@ -51,7 +51,9 @@ Color Mix(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
 }  // namespace
 
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name_)
-    : name(std::move(name_)), width_(width), height_(height), pixels_(std::move(rgba)) {}
+    : width_(width), height_(height), pixels_(std::move(rgba)) {
+  name = std::move(name_);
+}
 
 Texture::~Texture() { ReleaseGpu(); }
 

@@ -1,10 +1,13 @@
 #pragma once
 // RGBA8 texture: pixels kept on the CPU, uploaded the first time it is drawn after a change.
+// An asset: data names a PNG under the resource folders ("textures/road.png") or a generated
+// look ("procedural:asphalt"); `name` (from Asset) is the name shown in messages.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Asset.h"
 #include "engine/math/Color.h"
 
 namespace engine {
@@ -14,16 +17,15 @@ enum class TextureWrap { Repeat, Clamp };
 /// Looks of the procedural ground textures.
 enum class NoiseStyle { Asphalt, Grass, Dirt, Gravel, Concrete };
 
-class Texture {
+class Texture : public Asset {
  public:
-  std::string name;                             ///< shown in messages
   TextureFilter filter = TextureFilter::Trilinear;  ///< sampling between texels and mip levels
   TextureWrap wrap = TextureWrap::Repeat;       ///< outside 0..1 uv
   bool mipmaps = true;                          ///< mip chain made on upload
 
   Texture() = default;
   Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
-  ~Texture();
+  ~Texture() override;
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 

@@ -11,6 +11,8 @@ namespace engine {
 
 class Rigidbody;
 class Collider;
+class PhysicsSystem;
+class PhysicsBody;
 
 /// Tyre friction: the coefficient rises from (0, 0) to the extremum, moves to the asymptote, then
 /// stays flat. Force = coefficient × stiffness × load.
@@ -54,10 +56,10 @@ class WheelCollider : public Collider {
   float wheelDampingRate = 0.25f;     ///< spin damping
   float suspensionDistance = 0.3f;    ///< m of travel
   float forceAppPointDistance = 0.0f; ///< m above the wheel's lowest point where forces act
-  Vector3 center{};                   ///< wheel centre at full extension, in the mount's frame (plus travel)
+  Vector3 center{};                   ///< top of the travel (wheel centre fully compressed), in the mount's frame
   JointSpring suspensionSpring;
   WheelFrictionCurve forwardFriction;
-  WheelFrictionCurve sidewaysFriction;
+  WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
 
   void Reflect(Reflector& r) override;
 
@@ -80,14 +82,17 @@ class WheelCollider : public Collider {
   /// Sub-stepping of the tyre model; below speedThreshold (m/s) stepsBelow, above it stepsAbove.
   void ConfigureVehicleSubsteps(float speedThreshold, int stepsBelow, int stepsAbove);
 
+  ~WheelCollider() override;
   void OnEnable() override;
   void OnDisable() override;
 
-  /// Run by the physics system once per step before the body is integrated.
+  /// One step of this wheel alone: ground cast, suspension and tyre forces on its body. The
+  /// physics system runs the same two halves for all wheels of a body together, before the body
+  /// is integrated, so that each wheel knows its share of the body's mass.
   void Simulate(float dt);
 
  protected:
-  Bounds LocalBounds() const override { return {center, Vector3(radius * 0.3f, radius, radius)}; }
+  Bounds LocalBounds() const override { return Bounds(center, Vector3(radius * 0.6f, radius * 2.0f, radius * 2.0f)); }
 
  private:
   float rpm_ = 0.0f;
@@ -102,6 +107,20 @@ class WheelCollider : public Collider {
   float substepThreshold_ = 5.0f;
   int substepsBelow_ = 1;
   int substepsAbove_ = 1;
+
+  friend class PhysicsSystem;
+  /// Ground cast and suspension force (first half of a step).
+  void UpdateSuspension(float dt);
+  /// Wheel spin and tyre forces, with this wheel's share of the body's mass (second half).
+  void UpdateTyre(float dt, float sprungMass);
+  void ClearContact();
+
+  PhysicsSystem* system_ = nullptr;  // while registered
+  PhysicsBody* body_ = nullptr;      // body the wheel acts on, set by the system
+  bool registered_ = false;
+  float suspensionForce_ = 0.0f;     // N along the contact normal this step
+  Vector3 top_{};                    // world top of the travel this step
+  Vector3 up_{0, 1, 0};              // mount's up this step
 };
 
 }  // namespace engine

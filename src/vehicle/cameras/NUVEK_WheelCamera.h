@@ -1,9 +1,15 @@
 #pragma once
-// Placeholder vehicle component: registered and reset like the others; its behaviour comes later.
+// Marks where the wheel view sits on a vehicle; the player camera's WHEEL mode mounts on it.
+#include "engine/core/Routine.h"
 #include "vehicle/NUVEK_Component.h"
 
 class NUVEK_WheelCamera : public NUVEK_Component {
  public:
-  /// Clears the run-time state.
+  /// Turns the mount body's interpolation off after the next physics step; nothing without a body.
+  void FixShake();
+  /// Nothing to reset between uses.
   void Reload() {}
+
+ private:
+  engine::Routine FixShakeAfterStep();
 };
