@@ -16,6 +16,11 @@
 #include "engine/math/Format.h"
 #include "engine/math/Random.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/input/Input.h"
+#include "engine/input/SdlInputBackend.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "vehicle/cameras/NUVEK_Camera.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
@@ -79,6 +84,8 @@ bool Application::Init() {
 
 void Application::Shutdown() {
   world_.reset();
+  if (sdlInput_) sdlInput_->Shutdown();
+  sdlInput_.reset();
   painter_.reset();
   renderer_.reset();
   window_.reset();
@@ -137,6 +144,13 @@ bool Application::OpenWindow(bool offscreen) {
   engine::RenderSystem* rs = world_->GetOrAddSystem<engine::RenderSystem>();
   rs->SetRenderer(renderer_.get());
   rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
+  // Keyboard, mouse, touch and game controllers reach the input system through the window's events.
+  sdlInput_ = std::make_unique<engine::SdlInputBackend>();
+  engine::SdlInputSettings is;
+  is.screenWidth = window_->drawableWidth();
+  is.screenHeight = window_->drawableHeight();
+  sdlInput_->Init(is);
+  window_->AddEventListener([this](const void* e) { sdlInput_->HandleEvent(*static_cast<const SDL_Event*>(e)); });
   return true;
 }
 
@@ -145,9 +159,13 @@ void Application::WindowLoop(int frames, bool fixedStep) {
   auto last = Clock::now();
   engine::RenderSystem* rs = world_->GetOrAddSystem<engine::RenderSystem>();
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    engine::Input::BeginFrame();
     window_->PumpEvents();
     if (window_->quitRequested()) break;
-    if (window_->resized()) rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
+    if (window_->resized()) {
+      rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
+      sdlInput_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+    }
     const auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
     last = now;
@@ -159,6 +177,7 @@ void Application::WindowLoop(int frames, bool fixedStep) {
       continue;
     }
     engine::AudioDevice::SetPause(false);
+    engine::Input::Update(dt);
     world_->Frame(dt);
     DrawHud();
     const bool lastFrame = frames >= 0 && frame == frames - 1;
@@ -182,15 +201,25 @@ void Application::DrawHud() {
   const int w = window_->drawableWidth(), h = window_->drawableHeight();
   NUVEK_CarController* car = world_->FindObjectOfType<NUVEK_CarController>();
   painter_->Begin(w, h);
+  if (getenv("NUVEK_DEBUG_CAM")) {
+    auto* cam = engine::Camera::main();
+    for (auto* c : world_->FindObjectsOfType<engine::Camera>()) fprintf(stderr, "camera %s main %d en %d\n", c->transform()->PathFromRoot().c_str(), c->isMain, c->enabled());
+    for (auto* v : world_->FindObjectsOfType<NUVEK_CarController>()) {
+      auto p = cam ? cam->transform()->position() : engine::Vector3{}; auto c = v->transform()->position();
+      if (auto* pc = world_->FindObjectOfType<NUVEK_Camera>()) fprintf(stderr, "rig %.2f %.2f %.2f actual %s mode %d dist %.2f h %.2f target %s\n", pc->transform()->position().x, pc->transform()->position().y, pc->transform()->position().z, pc->actualCamera ? pc->actualCamera->transform()->PathFromRoot().c_str() : "-", (int)pc->cameraMode, pc->TPSDistance, pc->TPSHeight, pc->cameraTarget.playerVehicle ? pc->cameraTarget.playerVehicle->name().c_str() : "-");
+      { auto b = engine::MeshRenderer::BoundsOfTree(v->gameObject()); fprintf(stderr, "bounds %.2f %.2f %.2f\n", b.extents.x, b.extents.y, b.extents.z); }
+      fprintf(stderr, "%s cam %.2f %.2f %.2f car %.2f %.2f %.2f spd %.1f rpm %.0f ctl %d\n", v->name().c_str(), p.x, p.y, p.z, c.x, c.y, c.z, v->speed, v->engineRPM, v->canControl);
+    }
+  }
   if (car) {
     const float scale = static_cast<float>(h) / 720.0f;
     const engine::Color panel{0, 0, 0, 0.45f};
     painter_->DrawRect({w - 250 * scale, 20 * scale, 230 * scale, 110 * scale}, panel);
     const std::string speedText = engine::FormatFixed(car->absoluteSpeed(), 0);
-    painter_->DrawText(w - 40 * scale, 62 * scale, 44 * scale, engine::Color::white(), speedText, engine::TextAlign::Right);
-    painter_->DrawText(w - 40 * scale, 36 * scale, 16 * scale, {0.8f, 0.8f, 0.8f, 1}, "km/h", engine::TextAlign::Right);
+    painter_->DrawText(w - 95 * scale, 100 * scale, 48 * scale, engine::Color::white(), speedText, engine::TextAlign::Right);
+    painter_->DrawText(w - 35 * scale, 80 * scale, 18 * scale, {0.8f, 0.8f, 0.8f, 1}, "km/h", engine::TextAlign::Right);
     std::string gear = car->reversingNow ? "R" : (car->gearInput_V < 0.5f ? "N" : std::to_string(car->currentGear + 1));
-    painter_->DrawText(w - 230 * scale, 62 * scale, 44 * scale, {1, 0.8f, 0.2f, 1}, gear);
+    painter_->DrawText(w - 232 * scale, 100 * scale, 48 * scale, {1, 0.8f, 0.2f, 1}, gear);
     const float rpm01 = car->maxEngineRPM > 0 ? car->engineRPM / car->maxEngineRPM : 0.0f;
     painter_->DrawRect({w - 240 * scale, 108 * scale, 210 * scale, 10 * scale}, {0.2f, 0.2f, 0.2f, 0.8f});
     painter_->DrawRect({w - 240 * scale, 108 * scale, 210 * scale * std::fmin(1.0f, rpm01), 10 * scale},

@@ -9,6 +9,7 @@ class World;
 class Window;
 class Renderer;
 class ScreenPainter;
+class SdlInputBackend;
 }
 
 class Application {
@@ -36,4 +37,5 @@ class Application {
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::ScreenPainter> painter_;
+  std::unique_ptr<engine::SdlInputBackend> sdlInput_;
 };

@@ -3,6 +3,8 @@
 #include <map>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInputBackend.h"
 
 namespace {
 std::map<std::string, Scenarios::Fn>& Table() {
@@ -27,11 +29,29 @@ std::vector<std::string> Scenarios::Names() {
   return out;
 }
 
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+}
+
+void ScenarioContext::Step() {
+  engine::Input::BeginFrame();
+  if (script) script->Advance(simulatedSeconds);
+  engine::Input::Update(kFrame);
+  world.Frame(kFrame);
+  simulatedSeconds += kFrame;
+  if (afterFrame) afterFrame();
+}
+
 void ScenarioContext::Run(float seconds) {
-  const float dt = 1.0f / 60.0f;
-  const int frames = static_cast<int>(seconds / dt + 0.5f);
+  const int frames = static_cast<int>(seconds / kFrame + 0.5f);
+  for (int i = 0; i < frames; ++i) Step();
+}
+
+bool ScenarioContext::RunUntil(const std::function<bool()>& done, float limitSeconds) {
+  const int frames = static_cast<int>(limitSeconds / kFrame + 0.5f);
   for (int i = 0; i < frames; ++i) {
-    world.Frame(dt);
-    simulatedSeconds += dt;
+    if (done()) return true;
+    Step();
   }
+  return done();
 }

@@ -10,6 +10,7 @@
 
 namespace engine {
 class World;
+class ScriptedInputBackend;
 }
 
 struct ScenarioContext {
@@ -18,8 +19,18 @@ struct ScenarioContext {
   engine::Json report;  ///< filled by the scenario; "scenario", "vehicle", "simulated_s", "nan_seen" are added
   float simulatedSeconds = 0.0f;
   bool nanSeen = false;
-  /// Runs frames of 1/60 s (physics at its fixed step) for `seconds` of game time.
+  /// The scripted input timeline played into the input system, when the scenario sets one; its
+  /// clock is simulatedSeconds.
+  engine::ScriptedInputBackend* script = nullptr;
+  /// Called after every frame (measurements, controllers that steer the script).
+  std::function<void()> afterFrame;
+  /// Runs frames of 1/60 s (physics at its fixed step) for `seconds` of game time. Each frame:
+  /// input frame start, the script, input update, then the world's frame.
   void Run(float seconds);
+  /// Runs frames until `done` holds or `limitSeconds` pass; true when `done` held.
+  bool RunUntil(const std::function<bool()>& done, float limitSeconds);
+  /// One frame as Run does it.
+  void Step();
 };
 
 class Scenarios {

@@ -19,14 +19,6 @@ using engine::Color;
 using engine::LightRenderMode;
 using engine::Mathf;
 
-namespace {
-// Names of the light render modes as the data writes them.
-const engine::EnumInfo& RenderModeNames() {
-  static const engine::EnumInfo info = engine::MakeEnumInfo({"Auto", "ForcePixel", "ForceVertex"});
-  return info;
-}
-}  // namespace
-
 void NUVEK_Light::NUVEK_EmissiveRenderer::Reflect(engine::Reflector& r) {
   r.Field("emissiveRenderer", emissiveRenderer);
   r.Field("emissiveMaterialIndex", emissiveMaterialIndex);
@@ -38,9 +30,7 @@ void NUVEK_Light::NUVEK_EmissiveRenderer::Reflect(engine::Reflector& r) {
 void NUVEK_Light::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("lightType", lightType);
-  int mode = static_cast<int>(lightRendererMode);
-  r.EnumField("lightRendererMode", mode, RenderModeNames());
-  lightRendererMode = static_cast<LightRenderMode>(std::clamp(mode, 0, 2));
+  r.Field("lightRendererMode", lightRendererMode);
   r.Field("overrideRenderMode", overrideRenderMode);
   r.Field("intensity", intensity);
   r.Field("smoothness", smoothness);

@@ -1,5 +1,7 @@
 #include "support/TestVehicle.h"
 
+#include <vector>
+
 #include "engine/core/Asset.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/World.h"
@@ -34,6 +36,24 @@ void TestDriver::Apply() {
   }
 }
 
+void TestVehicle::Hold(float throttle, float brake, float steer, float handbrake) const {
+  driver->throttle = throttle;
+  driver->brake = brake;
+  driver->steer = steer;
+  driver->handbrake = handbrake;
+  driver->Apply();
+  controller->throttleInput_P = throttle;
+  controller->brakeInput_P = brake;
+  controller->steerInput_P = steer;
+  controller->handbrakeInput_P = handbrake;
+  for (NUVEK_Axle* a : {frontAxle, rearAxle}) {
+    a->throttleInput = throttle;
+    a->brakeInput = brake;
+    a->steerInput = steer;
+    a->handbrakeInput = handbrake;
+  }
+}
+
 TestVehicleAssets& CurrentTestVehicleAssets() {
   static TestVehicleAssets current;
   return current;
@@ -53,6 +73,10 @@ TestVehicleAssets InstallTestVehicleAssets() {
   engine::Assets::Add(typeid(NUVEK_GroundMaterials), "NUVEK_GroundMaterials", a.grounds);
   NUVEK_Settings::ResetInstance();
   NUVEK_GroundMaterials::ResetInstance();
+  // Components keep plain pointers to the assets they found: the ones installed before stay alive
+  // for vehicles still around.
+  static std::vector<TestVehicleAssets> retired;
+  retired.push_back(CurrentTestVehicleAssets());
   CurrentTestVehicleAssets() = a;
   return a;
 }

@@ -5,7 +5,7 @@
 //   engine::World world;
 //   TestVehicle car = BuildTestVehicle(world);        // rear-wheel drive, engine running
 //   SettleTestVehicle(world);                         // let it sit down on its springs
-//   car.driver->throttle = 1.0f;
+//   car.Hold(1.0f, 0.0f, 0.0f, 0.0f);                 // full throttle from the next step on
 //   world.RunFor(3.0f, 0.02f);                        // one physics step per 0.02 s frame
 //   EXPECT_GT(car.controller->speed, 20.0f);
 //
@@ -29,10 +29,13 @@
 //      └─ COM            local (0, -0.3, 0)
 //   Ground               static BoxCollider 2000 × 1 × 2000 m, top at y = 0, material "Asphalt"
 //
+// Wheels: radius 0.33 m, suspension 0.2 m, the engine collider's default spring and friction.
+// Engine, clutch and gearbox keep their own defaults (automatic gearbox, engine running).
 // Driven axles are authored with isPower set. The fixture installs a NUVEK_Settings (presets not
 // applied: overrideBehavior off) and a NUVEK_GroundMaterials whose entry 0 is the asphalt of the
-// ground box; change them through TestVehicleAssets before building, or build with
-// installAssets off after installing your own.
+// ground box; change them through CurrentTestVehicleAssets() before building, or install your own
+// and build with installAssets off. A second sedan in the same world: ground and installAssets
+// off. Call engine::Time::Reset() before the first frame: the clock is global.
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -118,6 +121,10 @@ struct TestVehicle {
   NUVEK_Stability* stability = nullptr;
   NUVEK_AeroDynamics* aero = nullptr;
   engine::GameObject* ground = nullptr;
+
+  /// Sets the driver's inputs and passes them straight down to the car controller's player inputs
+  /// and every axle, so the next physics step already uses them; the driver keeps them after.
+  void Hold(float throttle, float brake, float steer, float handbrake) const;
 
   /// The four wheels: FL, FR, RL, RR.
   NUVEK_WheelCollider* wheel(int i) const {

@@ -21,7 +21,7 @@ def wheel(name, x, y, z, radius, spring, damper, travel, mass, model_mesh, mirro
         "components": [
             {"type": "WheelCollider", "radius": radius, "mass": mass, "suspensionDistance": travel,
              "wheelDampingRate": 1.0,
-             "suspensionSpring": {"spring": spring, "damper": damper, "targetPosition": 0.5},
+             "suspensionSpring": {"spring": spring, "damper": damper, "targetPosition": 0.3},
              "forwardFriction": {"extremumSlip": 0.4, "extremumValue": 1.0, "asymptoteSlip": 0.8,
                                  "asymptoteValue": 0.5, "stiffness": 1.0},
              "sidewaysFriction": {"extremumSlip": 0.2, "extremumValue": 1.0, "asymptoteSlip": 0.5,
@@ -41,8 +41,74 @@ def wheel_model(name, x, y, z, mesh, mirrored):
     }
 
 
+def audio_component(spec):
+    """The default sound records (baked by nuvek_bake_audio) with the engine bands scaled to the engine."""
+    with open(os.path.join(HERE, "audio_defaults.json")) as f:
+        audio = json.load(f)
+    scale = spec["maxRPM"] / 8000.0
+    for layer in audio.get("engineSounds", []):
+        layer["minRPM"] = round(layer["minRPM"] * scale)
+        layer["maxRPM"] = round(layer["maxRPM"] * scale)
+    audio.pop("enabled", None)
+    audio["type"] = "NUVEK_Audio"
+    return audio
+
+
+def lamp(name, kind, mesh, material, pos, heading, light, emissive):
+    """A lamp: lens mesh with its own material slot, a light source and the package's lamp."""
+    x, y, z = pos
+    return {
+        "name": name,
+        "position": [x, y, z],
+        "rotation": [light.get("pitch", 0), heading, 0],
+        "components": [
+            {"type": "MeshRenderer", "mesh": mesh, "sharedMaterials": [material], "castShadows": False},
+            {"type": "Light", "lightType": light["type"], "color": light["color"], "intensity": 0.0,
+             "range": light["range"], "spotAngle": light.get("angle", 30)},
+            {"type": "NUVEK_Light", "lightType": kind, "intensity": light["intensity"], "smoothness": 0.5,
+             "emissiveRenderer": "@Model/" + name, "emissiveMaterialIndex": 0, "emissiveColor": emissive},
+        ],
+    }
+
+
+def lamps(s):
+    out = []
+    hx, hy, hz = s["headLamp"]
+    tx, ty, tz = s["tailLamp"]
+    white = [1.0, 0.95, 0.85, 1]
+    for side, sx in (("L", -1), ("R", 1)):
+        out.append(lamp("HeadLight_" + side, "Headlight_LowBeam", "meshes/lamp_head", "materials/lamp_head",
+                        (sx * hx, hy, hz), 0, {"type": "Spot", "color": white, "range": 45, "angle": 70,
+                                                "intensity": 2.2, "pitch": 6}, white))
+        out.append(lamp("HighBeam_" + side, "Headlight_HighBeam", "meshes/lamp_small", "materials/lamp_head",
+                        (sx * (hx - 0.2), hy + 0.02, hz), 0, {"type": "Spot", "color": white, "range": 90,
+                                                               "angle": 40, "intensity": 2.5, "pitch": 2}, white))
+        out.append(lamp("BrakeLight_" + side, "Brakelight", "meshes/lamp_tail", "materials/lamp_brake",
+                        (sx * tx, ty, tz), 180, {"type": "Point", "color": [1, 0.05, 0.03, 1], "range": 4,
+                                                  "intensity": 1.0}, [1, 0.05, 0.03, 1]))
+        out.append(lamp("TailLight_" + side, "Taillight", "meshes/lamp_small", "materials/lamp_brake",
+                        (sx * (tx - 0.22), ty, tz), 180, {"type": "Point", "color": [1, 0.05, 0.03, 1], "range": 2.5,
+                                                           "intensity": 0.5}, [0.8, 0.03, 0.02, 1]))
+        out.append(lamp("ReverseLight_" + side, "Reverselight", "meshes/lamp_small", "materials/lamp_reverse",
+                        (sx * (tx - 0.4), ty - 0.12, tz), 180, {"type": "Point", "color": [1, 1, 1, 1], "range": 5,
+                                                                 "intensity": 0.8}, [1, 1, 1, 1]))
+        kind = "IndicatorLeftLight" if side == "L" else "IndicatorRightLight"
+        for end, (iz, ih) in (("F", (hz - 0.05, 0)), ("B", (tz + 0.02, 180))):
+            out.append(lamp(f"Indicator{end}_{side}", kind, "meshes/lamp_small", "materials/lamp_indicator",
+                            (sx * (hx + 0.18), hy - 0.05, iz), ih,
+                            {"type": "Point", "color": [1, 0.55, 0, 1], "range": 3, "intensity": 0.8},
+                            [1, 0.55, 0, 1]))
+    return out
+
+
 def vehicle(spec):
-    s = spec
+    # The vehicle's origin sits originHeight above the ground, inside the body, so that line casts
+    # from the origin (camera occlusion) start clear of the road. Figures below are from the ground.
+    s = dict(spec)
+    oh = s["originHeight"]
+    s["mountY"] = s["mountY"] - oh
+    s["bodyCenter"] = [s["bodyCenter"][0], s["bodyCenter"][1] - oh, s["bodyCenter"][2]]
+    s["com"] = [s["com"][0], s["com"][1] - oh, s["com"][2]]
     axles = []
     models = []
     for axle in s["axles"]:
@@ -59,7 +125,8 @@ def vehicle(spec):
                             "rightWheelCollider": f'@Axles/{axle["name"]}/{axle["name"]}_WheelCollider_R',
                             "leftWheelModel": f'@Model/{axle["name"]}_WheelCollider_L_Model',
                             "rightWheelModel": f'@Model/{axle["name"]}_WheelCollider_R_Model',
-                            "isSteer": axle["steer"], "isBrake": True, "isHandbrake": axle["handbrake"],
+                            "isSteer": axle["steer"], "isBrake": True,
+                            "isPower": any(d["axle"] == axle["name"] for d in s["differentials"]), "isHandbrake": axle["handbrake"],
                             "brakeMultiplier": axle["brakeMultiplier"], "maxBrakeTorque": s["brakeTorque"],
                             "maxSteerAngle": s["steerAngle"], "antirollForce": s["antiroll"]}],
             "children": children,
@@ -101,21 +168,24 @@ def vehicle(spec):
                 "outputEvent": {"calls": gearbox_calls}}]},
         ] + differentials + [
             {"name": "Axles", "components": [{"type": "NUVEK_Axles"}], "children": axles},
+            {"name": "Inputs", "components": [{"type": "NUVEK_Input"}]},
             {"name": "Stability", "components": [{"type": "NUVEK_Stability"}]},
             {"name": "AeroDynamics", "components": [{"type": "NUVEK_AeroDynamics", "com": "@AeroDynamics/COM",
                                                      "downForce": s["downForce"], "airResistance": s["airResistance"],
                                                      "wheelResistance": s["wheelResistance"]}],
              "children": [{"name": "COM", "position": s["com"]}]},
+            {"name": "Audio", "components": [audio_component(s)]},
+            {"name": "Lights", "components": [{"type": "NUVEK_Lights"}]},
             {"name": "OtherAddons", "components": [{"type": "NUVEK_OtherAddons"}],
              "children": [
                  {"name": "NOS", "components": [{"type": "NUVEK_Nos"}]},
                  {"name": "Limiter", "components": [{"type": "NUVEK_Limiter",
                                                      "limitSpeedAtGear": [999] * len(s["gears"])}]},
              ]},
-            {"name": "Model", "children": [
+            {"name": "Model", "position": [0, -oh, 0], "children": [
                 {"name": "BodyMesh", "components": [{"type": "MeshRenderer", "mesh": s["bodyMesh"],
                                                      "sharedMaterials": [s["paint"], "materials/glass", "materials/trim"]}]},
-            ] + models},
+            ] + models + lamps(s)},
         ],
     }
     return root
@@ -131,10 +201,12 @@ SEDAN = {
         {"name": "NUVEK_Axle_Rear", "z": -1.35, "steer": False, "handbrake": True, "brakeMultiplier": 0.65},
     ],
     "differentials": [{"axle": "NUVEK_Axle_Rear", "type": "Limited", "name": "Differential"}],
-    "track": 1.56, "radius": 0.33, "mountY": 0.62, "travel": 0.22, "spring": 42000, "damper": 3800, "wheelMass": 22,
+    "track": 1.56, "radius": 0.33, "mountY": 0.45, "travel": 0.22, "spring": 50000, "damper": 3800, "wheelMass": 22,
     "brakeTorque": 3600, "steerAngle": 38, "antiroll": 3500,
     "bodyCenter": [0, 0.82, 0], "bodySize": [1.76, 0.9, 4.5], "com": [0, 0.42, 0.1],
     "downForce": 10, "airResistance": 10, "wheelResistance": 30,
+    "originHeight": 0.45,
+    "headLamp": [0.62, 0.76, 2.27], "tailLamp": [0.66, 0.9, -2.28],
     "bodyMesh": "meshes/sedan_body", "wheelMesh": "meshes/sedan_wheel", "paint": "materials/paint_red",
 }
 
@@ -151,10 +223,12 @@ TRUCK = {
         {"axle": "NUVEK_Axle_Rear", "type": "Limited", "name": "Differential"},
         {"axle": "NUVEK_Axle_Front", "type": "Limited", "name": "Differential2"},
     ],
-    "track": 1.9, "radius": 0.5, "mountY": 0.95, "travel": 0.3, "spring": 110000, "damper": 9000, "wheelMass": 60,
+    "track": 1.9, "radius": 0.5, "mountY": 0.68, "travel": 0.3, "spring": 120000, "damper": 9000, "wheelMass": 60,
     "brakeTorque": 9000, "steerAngle": 34, "antiroll": 9000,
     "bodyCenter": [0, 1.6, 0], "bodySize": [2.3, 2.1, 6.3], "com": [0, 0.9, 0.3],
     "downForce": 0, "airResistance": 25, "wheelResistance": 60,
+    "originHeight": 0.7,
+    "headLamp": [0.78, 1.15, 3.12], "tailLamp": [0.95, 1.0, -3.22],
     "bodyMesh": "meshes/truck_body", "wheelMesh": "meshes/truck_wheel", "paint": "materials/paint_blue",
 }
 

@@ -45,6 +45,16 @@ class GameObject : public RefTarget, public std::enable_shared_from_this<GameObj
     AttachComponent(std::move(c));
     return raw;
   }
+  /// Adds a component whose fields `setup` fills before its hooks run (colliders and other
+  /// components that build their state when they are enabled).
+  template <class T, class F>
+  T* AddComponentWith(F&& setup) {
+    auto c = std::make_shared<T>();
+    setup(*c);
+    T* raw = c.get();
+    AttachComponent(std::move(c));
+    return raw;
+  }
   /// Adds a component created elsewhere (the type registry); runs its hooks when the object is active.
   Component* AttachComponent(std::shared_ptr<Component> c);
   /// Adds a registered component by type name; null (and a warning) when the name is unknown.

@@ -97,6 +97,8 @@ void SetLimits(btGeneric6DofSpring2Constraint* c, const ConfigurableJoint* j, bo
   angular(4, j->angularYMotion, -y, y);
   const float z = std::fabs(j->angularZLimit) * kDeg2Rad;
   angular(5, j->angularZMotion, -z, z);
+  // Stiff stops: a coupling or a bolted part should not sag under load.
+  for (int axis = 0; axis < 6; ++axis) c->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axis);
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -35,15 +33,11 @@ btVector3 HitNormal(const btCollisionWorld::LocalRayResult& r, bool normalInWorl
   return n.fuzzyZero() ? btVector3(0, 1, 0) : n.normalized();
 }
 
-// Bullet's convex ray cast is iterative: on large boxes its normal wobbles by a milliradian, which
-// is enough to push a parked car around. Boxes get the exact slab answer instead.
-void RefineBoxHit(const PhysicsShape* s, const btCollisionObject* o, const btVector3& from, const btVector3& to,
-                  btScalar& fraction, btVector3& normal) {
-  if (s->kind != ShapeKind::Box || !s->shape) return;
-  btTransform world = o->getWorldTransform();
-  if (s->body && s->body->compound && s->childIndex >= 0 && s->childIndex < s->body->compound->getNumChildShapes())
-    world = world * s->body->compound->getChildTransform(s->childIndex);
-  const btVector3 half = static_cast<const btBoxShape*>(s->shape.get())->getHalfExtentsWithMargin();
+enum class Slab { Miss, Hit, Inside };
+
+// Exact ray against a box (half extents `half`, pose `world`) from `from` to `to`.
+Slab BoxRay(const btTransform& world, const btVector3& half, const btVector3& from, const btVector3& to,
+            btScalar& fraction, btVector3& normal) {
   const btTransform inv = world.inverse();
   const btVector3 a = inv * from, d = inv.getBasis() * (to - from);
   float enter = 0.0f, leave = 1.0f;
@@ -51,7 +45,7 @@ void RefineBoxHit(const PhysicsShape* s, const btCollisionObject* o, const btVec
   float side = 0.0f;
   for (int k = 0; k < 3; ++k) {
     if (std::fabs(d[k]) < 1e-12f) {
-      if (a[k] < -half[k] || a[k] > half[k]) return;
+      if (a[k] < -half[k] || a[k] > half[k]) return Slab::Miss;
       continue;
     }
     float t0 = (-half[k] - a[k]) / d[k], t1 = (half[k] - a[k]) / d[k];
@@ -66,13 +60,42 @@ void RefineBoxHit(const PhysicsShape* s, const btCollisionObject* o, const btVec
       side = facing;
     }
     leave = std::min(leave, t1);
-    if (enter > leave) return;
+    if (enter > leave) return Slab::Miss;
   }
-  if (axis < 0) return;  // started inside: keep Bullet's answer
+  if (axis < 0) return Slab::Inside;
   btVector3 local(0, 0, 0);
   local[axis] = side;
   fraction = enter;
   normal = world.getBasis() * local;
+  return Slab::Hit;
+}
+
+btVector3 HalfExtents(const PhysicsShape* s) {
+  return static_cast<const btBoxShape*>(s->shape.get())->getHalfExtentsWithMargin();
+}
+
+// Bullet's convex ray cast is iterative: on large boxes its point is off by centimetres, its normal
+// wobbles by a milliradian (enough to push a parked car around) and it can miss outright. Boxes of
+// scenery and zones are answered exactly here instead and Bullet's cast is skipped for them.
+const PhysicsShape* OwnBox(const CollisionTag* t) {
+  if (!t || t->kind == CollisionTag::Kind::Body || !t->shape) return nullptr;
+  const PhysicsShape* s = t->shape;
+  return (s->kind == ShapeKind::Box && s->shape && s->object) ? s : nullptr;
+}
+
+// Box children of bodies are found by Bullet and then given the exact answer; false for a miss.
+bool RefineBoxHit(const PhysicsShape* s, const btCollisionObject* o, const btVector3& from, const btVector3& to,
+                  btScalar& fraction, btVector3& normal) {
+  if (s->kind != ShapeKind::Box || !s->shape) return true;
+  btTransform world = o->getWorldTransform();
+  if (s->body && s->body->compound && s->childIndex >= 0 && s->childIndex < s->body->compound->getNumChildShapes())
+    world = world * s->body->compound->getChildTransform(s->childIndex);
+  btScalar f = fraction;
+  btVector3 n = normal;
+  const Slab r = BoxRay(world, HalfExtents(s), from, to, f, n);
+  if (r == Slab::Miss) return false;
+  if (r == Slab::Hit) fraction = f, normal = n;
+  return true;
 }
 
 // Every hit, filtered by layer mask and trigger option.
@@ -80,19 +103,28 @@ struct AllHits final : btCollisionWorld::RayResultCallback {
   btVector3 from, to;
   unsigned layerMask = 0xFFFFFFFFu;
   bool withTriggers = true;
-  std::vector<RawHit> hits;
+  mutable std::vector<RawHit> hits;
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const CollisionTag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const CollisionTag* t = TagOf(o);
     if (!t) return false;
-    return withTriggers || t->kind != CollisionTag::Kind::Trigger;
+    if (!withTriggers && t->kind == CollisionTag::Kind::Trigger) return false;
+    if (const PhysicsShape* box = OwnBox(t)) {
+      btScalar f = 1.0f;
+      btVector3 n;
+      if ((layerMask & Bit(box->layer)) != 0 && BoxRay(o->getWorldTransform(), HalfExtents(box), from, to, f, n) == Slab::Hit)
+        hits.push_back({const_cast<PhysicsShape*>(box), f, n});
+      return false;
+    }
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     PhysicsShape* s = HitShape(r);
     if (!s || (layerMask & Bit(s->layer)) == 0) return m_closestHitFraction;
     btScalar fraction = r.m_hitFraction;
     btVector3 normal = HitNormal(r, normalInWorldSpace);
-    RefineBoxHit(s, r.m_collisionObject, from, to, fraction, normal);
+    if (!RefineBoxHit(s, r.m_collisionObject, from, to, fraction, normal)) return m_closestHitFraction;
     hits.push_back({s, fraction, normal});
     return m_closestHitFraction;  // keep every hit
   }
@@ -105,26 +137,36 @@ struct GroundHit final : btCollisionWorld::RayResultCallback {
   const Transform* ownRoot = nullptr;
   int layer = 0;
   unsigned excludeLayers = 0;
-  RawHit best{nullptr, 1.0f, btVector3(0, 1, 0)};
+  mutable RawHit best{nullptr, 1.0f, btVector3(0, 1, 0)};
 
+  bool Accepts(const PhysicsShape* s) const {
+    if (!s || s->asTrigger) return false;
+    if (!LayersAllow(layer, excludeLayers, s->layer, s->excludeLayers)) return false;
+    return !(ownRoot && s->collider->transform()->IsChildOf(ownRoot));
+  }
+  void Offer(const PhysicsShape* s, btScalar fraction, const btVector3& normal) const {
+    if (!best.shape || fraction < best.fraction) best = {const_cast<PhysicsShape*>(s), fraction, normal};
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const CollisionTag* t = TagOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const CollisionTag* t = TagOf(o);
     if (!t || t->kind == CollisionTag::Kind::Trigger) return false;
-    return !(ownBody && t->body == ownBody);
+    if (ownBody && t->body == ownBody) return false;
+    if (const PhysicsShape* box = OwnBox(t)) {
+      btScalar f = 1.0f;
+      btVector3 n;
+      if (Accepts(box) && BoxRay(o->getWorldTransform(), HalfExtents(box), from, to, f, n) == Slab::Hit) Offer(box, f, n);
+      return false;
+    }
+    return true;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     PhysicsShape* s = HitShape(r);
-    if (!s || s->asTrigger) return m_closestHitFraction;
-    if (!LayersAllow(layer, excludeLayers, s->layer, s->excludeLayers)) return m_closestHitFraction;
-    if (ownRoot && s->collider->transform()->IsChildOf(ownRoot)) return m_closestHitFraction;
+    if (!Accepts(s)) return m_closestHitFraction;
     btScalar fraction = r.m_hitFraction;
     btVector3 normal = HitNormal(r, normalInWorldSpace);
-    RefineBoxHit(s, r.m_collisionObject, from, to, fraction, normal);
-    if (fraction < best.fraction || !best.shape) {
-      best = {s, fraction, normal};
-      m_closestHitFraction = std::max(r.m_hitFraction, fraction);
-      m_collisionObject = r.m_collisionObject;
-    }
+    if (!RefineBoxHit(s, r.m_collisionObject, from, to, fraction, normal)) return m_closestHitFraction;
+    Offer(s, fraction, normal);
     return m_closestHitFraction;
   }
 };
@@ -150,7 +192,6 @@ std::vector<RaycastHit> PhysicsSystem::RaycastAll(Vector3 origin, Vector3 direct
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * length);
   AllHits cb;
-  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.from = from;
   cb.to = to;
   cb.layerMask = layerMask;
@@ -178,7 +219,6 @@ bool PhysicsSystem::WheelCast(Vector3 origin, Vector3 direction, float maxDistan
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * length);
   GroundHit cb;
-  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.from = from;
   cb.to = to;
   cb.ownBody = ownBody;

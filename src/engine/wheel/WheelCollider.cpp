@@ -35,35 +35,44 @@ constexpr float kTwoPi = 6.28318530718f;
 float Finite(float v, float fallback = 0.0f) { return std::isfinite(v) ? v : fallback; }
 float SignOf(float v) { return v < 0.0f ? -1.0f : 1.0f; }
 
-// The smallest force in [0, top] that the tyre's grip can hold: limit(F) is the grip at the slip
-// left once F has acted, so the answer is the implicit (end of sub-step) balance of force and
-// grip. It stays stable however stiff the curve, and a spinning or locked wheel stays on its
-// branch (the smallest root is the one with the most slip). `top` is the force that would
-// cancel the slip entirely.
-template <class Limit>
-float GripBalance(float top, Limit&& limit) {
+// The tyre force in [0, top] that the grip holds at the slip left once it has acted: limit(F) is
+// the grip at that end slip, so this is the implicit (end of sub-step) balance of force and grip,
+// stable however stiff the curve. Past the extremum the curve falls and there can be two stable
+// balances, one gripping and one sliding: the one nearest the slip the wheel had (`prefer`) wins,
+// so a spinning or locked wheel stays so until the torque changes and a gripping one keeps its
+// grip. `top` is the force that would cancel the slip entirely; endSlip(F) the slip it leaves.
+template <class Limit, class EndSlip>
+float GripBalance(float top, float prefer, Limit&& limit, EndSlip&& endSlip) {
   if (!(top > 0.0f)) return 0.0f;
-  if (limit(top) >= top) return top;  // grip enough to stop the slip: the patch sticks
-  float lo = 0.0f, hi = top;
-  constexpr int kScan = 4;
+  constexpr int kScan = 8;
+  float best = -1.0f, bestGap = 0.0f;
+  auto consider = [&](float f) {
+    const float gap = std::fabs(endSlip(f) - prefer);
+    if (best < 0.0f || gap < bestGap) best = f, bestGap = gap;
+  };
+  float lo = 0.0f;
+  float gLo = -limit(0.0f);  // force minus grip: never positive at zero force
   for (int i = 1; i <= kScan; ++i) {
-    const float f = top * static_cast<float>(i) / kScan;
-    if (f >= limit(f)) {
-      hi = f;
-      break;
+    const float hi = top * static_cast<float>(i) / kScan;
+    const float gHi = hi - limit(hi);
+    if (gLo <= 0.0f && gHi > 0.0f) {
+      // Grip gives way between lo and hi: bisect to the balance.
+      float a = lo, b = hi;
+      for (int k = 0; k < 10; ++k) {
+        const float mid = 0.5f * (a + b);
+        if (mid - limit(mid) > 0.0f) {
+          b = mid;
+        } else {
+          a = mid;
+        }
+      }
+      consider(0.5f * (a + b));
     }
-    lo = f;
+    lo = hi;
+    gLo = gHi;
   }
-  // Bisection between the last force that slips and the first that holds.
-  for (int i = 0; i < 12; ++i) {
-    const float mid = 0.5f * (lo + hi);
-    if (mid >= limit(mid)) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-  }
-  return 0.5f * (lo + hi);
+  if (gLo <= 0.0f) consider(top);  // grip enough to stop the slip: the patch sticks
+  return best < 0.0f ? top : best;
 }
 
 // The patch's forces for one sub-step.
@@ -80,6 +89,8 @@ struct Patch {
   float inertia = 1.0f;     // kg·m²
   float invMass = 0.0f;     // 1/kg of the body share
   float h = 0.02f;          // s
+  float preferX = 0.0f;     // slips the patch had, to follow the same balance
+  float preferY = 0.0f;
 
   // Combined-slip coefficients: both slips, scaled by their extremum slips, share one curve position.
   void Coefficients(float sx, float sy, float& mux, float& muy) const {
@@ -117,15 +128,21 @@ struct Patch {
     // Forward first against the sideways slip as it is, then sideways against the forward result.
     float mux = 0.0f, muy = 0.0f;
     const float sy0 = endY(0.0f);
-    const float fx = GripBalance(ux / perForceX, [&](float f) {
-      Coefficients(endX(f), sy0, mux, muy);
-      return load * stiffX * std::max(mux, staticX);
-    });
+    const float fx = GripBalance(
+        ux / perForceX, preferX,
+        [&](float f) {
+          Coefficients(endX(f), sy0, mux, muy);
+          return load * stiffX * std::max(mux, staticX);
+        },
+        endX);
     const float sx1 = endX(fx);
-    const float fy = GripBalance(uy / perForceY, [&](float f) {
-      Coefficients(sx1, endY(f), mux, muy);
-      return load * stiffY * std::max(muy, staticY);
-    });
+    const float fy = GripBalance(
+        uy / perForceY, preferY,
+        [&](float f) {
+          Coefficients(sx1, endY(f), mux, muy);
+          return load * stiffY * std::max(muy, staticY);
+        },
+        endY);
     out.fx = signX * fx;
     out.fy = -signY * fy;
     // Friction ellipse on the peaks of the two curves.
@@ -349,6 +366,8 @@ void WheelCollider::UpdateTyre(float dt, float sprungMass) {
     const float h = dt / static_cast<float>(steps);
     patch.h = h;
     const float ax = Vector3::Dot(a, f), ay = Vector3::Dot(a, s);
+    patch.preferX = hit_.forwardSlip;
+    patch.preferY = hit_.sidewaysSlip;
     float vx = Vector3::Dot(v, f), vy = Vector3::Dot(v, s);
     float impulseX = 0.0f, impulseY = 0.0f;
     PatchForces last;
@@ -388,6 +407,8 @@ void WheelCollider::UpdateTyre(float dt, float sprungMass) {
       vy = py + p.fy * h * patch.invMass;
       spin = end;
       last = p;
+      patch.preferX = p.slipX;
+      patch.preferY = p.slipY;
     }
     Vector3 tyre = (f * impulseX + s * impulseY) / dt;
     const Vector3 support = n * suspensionForce_;

@@ -51,10 +51,11 @@ void TrackProps::OnCreate() {
     if (t.DistanceToRoad(x, z) < t.roadWidth + 10.0f || weights[1] < 0.99f) continue;
     engine::GameObject* tree = Prop(w, root, "Tree", "meshes/tree", {"materials/bark", "materials/leaves"},
                                     {x, t.Height(x, z), z}, random.Range(0.0f, 360.0f));
-    auto* c = tree->AddComponent<engine::CapsuleCollider>();
-    c->radius = 0.3f;
-    c->height = 4.0f;
-    c->center = {0, 2.0f, 0};
+    tree->AddComponentWith<engine::CapsuleCollider>([](engine::CapsuleCollider& c) {
+      c.radius = 0.3f;
+      c.height = 4.0f;
+      c.center = {0, 2.0f, 0};
+    });
     ++placed;
   }
 
@@ -68,9 +69,10 @@ void TrackProps::OnCreate() {
       const float heading = -a * engine::Mathf::Rad2Deg;
       engine::GameObject* b = Prop(w, root, "Barrier", "meshes/barrier", {"materials/barrier_red", "materials/barrier_white"},
                                    {p.x, t.Height(p.x, p.z), p.z}, heading);
-      auto* box = b->AddComponent<engine::BoxCollider>();
-      box->size = {0.6f, 0.9f, 4.0f};
-      box->center = {0, 0.45f, 0};
+      b->AddComponentWith<engine::BoxCollider>([](engine::BoxCollider& box) {
+        box.size = {0.6f, 0.9f, 4.0f};
+        box.center = {0, 0.45f, 0};
+      });
     }
   }
 
@@ -80,9 +82,10 @@ void TrackProps::OnCreate() {
     const float x = t.turnRadius + k * (t.roadWidth * 0.5f + 0.6f);
     engine::GameObject* cone = Prop(w, root, "Cone", "meshes/cone", {"materials/cone", "materials/trim"},
                                     {x, t.Height(x, start.z), start.z + 6.0f}, 0.0f);
-    auto* box = cone->AddComponent<engine::BoxCollider>();
-    box->size = {0.4f, 0.7f, 0.4f};
-    box->center = {0, 0.35f, 0};
+    cone->AddComponentWith<engine::BoxCollider>([](engine::BoxCollider& box) {
+      box.size = {0.4f, 0.7f, 0.4f};
+      box.center = {0, 0.35f, 0};
+    });
   }
 
   // Two ramps on the infield trail (it runs along x = -0.3 z).
@@ -94,7 +97,10 @@ void TrackProps::OnCreate() {
     const engine::Mesh m = content::Ramp(5.0f, 8.0f, 1.2f);
     std::vector<int> tris;
     for (uint32_t i : m.triangles()) tris.push_back(static_cast<int>(i));
-    ramp->AddComponent<engine::MeshCollider>()->SetMesh(m.vertices(), tris);
+    ramp->AddComponentWith<engine::MeshCollider>([&](engine::MeshCollider& c) {
+      c.vertices = m.vertices();
+      c.triangles = tris;
+    });
   }
 }
 

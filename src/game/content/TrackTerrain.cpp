@@ -4,6 +4,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -105,29 +106,33 @@ std::shared_ptr<engine::Mesh> RoadMesh(const content::TrackLayout& t) {
 void TrackTerrain::OnCreate() {
   const content::TrackLayout& t = content::TrackLayout::Default();
   engine::GameObject* go = gameObject();
-  // Ground physics: a height field with three ground layers (asphalt, grass, dirt).
-  auto* terrain = go->GetComponent<engine::TerrainCollider>();
-  if (!terrain) terrain = go->AddComponent<engine::TerrainCollider>();
   const int n = t.resolution;
   const float half = t.terrainSize * 0.5f, step = t.terrainSize / static_cast<float>(n - 1);
-  terrain->resolution = n;
-  terrain->size = {t.terrainSize, t.heightScale, t.terrainSize};
-  terrain->heights.assign(static_cast<size_t>(n * n), 0.0f);
-  terrain->layerMapWidth = n;
-  terrain->layerMapHeight = n;
-  terrain->layerCount = 3;
-  terrain->layerWeights.assign(static_cast<size_t>(n * n * 3), 0.0f);
-  for (int iz = 0; iz < n; ++iz)
-    for (int ix = 0; ix < n; ++ix) {
-      const float x = -half + ix * step, z = -half + iz * step;
-      terrain->heights[static_cast<size_t>(iz * n + ix)] = t.Height(x, z) / t.heightScale;
-      float w[3];
-      t.LayerWeights(x, z, w);
-      for (int l = 0; l < 3; ++l) terrain->layerWeights[static_cast<size_t>((iz * n + ix) * 3 + l)] = w[l];
-    }
-  terrain->material = engine::Assets::Load<engine::PhysicsMaterial>(groundMaterial);
-  // The terrain's corner sits at the object's origin; centre it on the world origin.
+  // Ground physics: a height field with three ground layers (asphalt, grass, dirt).
+  // The collider builds its shape when it is enabled: fill its data first.
   go->transform()->SetPosition({-half, 0, -half});
+  auto fill = [&](engine::TerrainCollider& terrain) {
+    terrain.resolution = n;
+    terrain.size = {t.terrainSize, t.heightScale, t.terrainSize};
+    terrain.heights.assign(static_cast<size_t>(n * n), 0.0f);
+    terrain.layerMapWidth = n;
+    terrain.layerMapHeight = n;
+    terrain.layerCount = 3;
+    terrain.layerWeights.assign(static_cast<size_t>(n * n * 3), 0.0f);
+    for (int iz = 0; iz < n; ++iz)
+      for (int ix = 0; ix < n; ++ix) {
+        const float x = -half + ix * step, z = -half + iz * step;
+        terrain.heights[static_cast<size_t>(iz * n + ix)] = t.Height(x, z) / t.heightScale;
+        float w[3];
+        t.LayerWeights(x, z, w);
+        for (int l = 0; l < 3; ++l) terrain.layerWeights[static_cast<size_t>((iz * n + ix) * 3 + l)] = w[l];
+      }
+    terrain.material = engine::Assets::Load<engine::PhysicsMaterial>(groundMaterial);
+  };
+  if (go->GetComponent<engine::TerrainCollider>()) {
+    engine::Log::Warning("TrackTerrain on " + name() + " makes its own terrain collider; remove the one in the data.");
+  }
+  go->AddComponentWith<engine::TerrainCollider>(fill);
 
   // Looks: the terrain coloured by layer, and the road surface as its own mesh.
   auto* renderer = go->GetComponent<engine::MeshRenderer>();

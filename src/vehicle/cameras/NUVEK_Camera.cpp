@@ -313,8 +313,10 @@ void NUVEK_Camera::ResetCamera() {
 // ---- frame --------------------------------------------------------------------------------------
 
 void NUVEK_Camera::OnFrame() {
+  // Show or hide the engine camera (never this object itself: it would stop the rig for good).
   engine::Camera* cam = actualCamera.get();
-  if (cam && cam->gameObject()->activeSelf() != isRendering) cam->gameObject()->SetActive(isRendering);
+  if (cam && cam->gameObject() != gameObject() && cam->gameObject()->activeSelf() != isRendering)
+    cam->gameObject()->SetActive(isRendering);
   if (!IsCameraActive() || !cameraTarget.playerVehicle) return;
   Inputs();
   const float dt = Time::deltaTime();

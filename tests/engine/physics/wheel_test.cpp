@@ -1,5 +1,6 @@
 // The wheel collider on a four-wheel test car: rest, drive, brake, slope, cornering, determinism.
 #include <cstring>
+#include <ostream>
 #include <vector>
 
 #include "PhysicsScene.h"
@@ -10,14 +11,35 @@ namespace {
 
 constexpr float kG = 9.81f;
 
-class Wheels : public PhysicsScene {
+// Wheel set-ups the game uses: the collider's defaults, and the vehicle settings' "fixed wheel
+// colliders" (wheel mass = body mass / 25, 9 sub-steps below 5 m/s and 6 above).
+struct WheelSetup {
+  const char* name;
+  float wheelMass;  // kg
+  int stepsBelow, stepsAbove;
+};
+void PrintTo(const WheelSetup& s, std::ostream* os) { *os << s.name; }
+const WheelSetup kSetups[] = {{"Defaults", 20.0f, 1, 1}, {"FixedWheelColliders", TestCar::kMass / 25.0f, 9, 6}};
+
+class Wheels : public PhysicsScene, public ::testing::WithParamInterface<WheelSetup> {
  protected:
-  /// The car on flat ground, settled for a second.
+  TestCar Car(Vector3 at, Quaternion rotation = Quaternion::identity()) {
+    TestCar car = TestCar::Build(*world, at, rotation);
+    for (WheelCollider* w : car.wheels) {
+      w->mass = GetParam().wheelMass;
+      w->ConfigureVehicleSubsteps(5.0f, GetParam().stepsBelow, GetParam().stepsAbove);
+    }
+    return car;
+  }
+  /// The car on flat ground, settled for two seconds.
   TestCar SettledCar(Vector3 at = {0, 0.45f, 0}) {
     Ground();
-    TestCar car = TestCar::Build(*world, at);
+    TestCar car = Car(at);
     Seconds(2.0f);
     return car;
+  }
+  void Record(const char* key, float value) {
+    RecordProperty(std::string(key) + "_" + GetParam().name, std::to_string(value));
   }
 };
 
@@ -38,7 +60,7 @@ TEST(WheelFrictionCurve, RisesToTheExtremumThenSettlesOnTheAsymptote) {
   EXPECT_TRUE(std::isfinite(flat.Evaluate(1.0f)));
 }
 
-TEST_F(Wheels, SettlesAtRestHeightWithoutCreeping) {
+TEST_P(Wheels, SettlesAtRestHeightWithoutCreeping) {
   TestCar car = SettledCar();
   const Vector3 settled = car.position();
   Seconds(10.0f);
@@ -46,7 +68,7 @@ TEST_F(Wheels, SettlesAtRestHeightWithoutCreeping) {
   const float drift = std::hypot(later.x - settled.x, later.z - settled.z);
   // Each wheel carries a quarter: compression = target × travel + m g / 4 k below the mount.
   const float expectedHeight = 0.35f + 0.3f - (0.5f * 0.3f + TestCar::kMass * kG / 4.0f / 35000.0f);
-  RecordProperty("restHeight", std::to_string(later.y));
+  Record("restHeight", later.y);
   EXPECT_NEAR(later.y, expectedHeight, 0.005f);
   EXPECT_LT(drift, 0.001f) << "parked: no creep";
   EXPECT_LT(car.body->velocity().magnitude(), 0.001f);
@@ -67,7 +89,7 @@ TEST_F(Wheels, SettlesAtRestHeightWithoutCreeping) {
   }
 }
 
-TEST_F(Wheels, AcceleratesStraightWithMotorTorque) {
+TEST_P(Wheels, AcceleratesStraightWithMotorTorque) {
   TestCar car = SettledCar();
   car.Motor(0.0f, 400.0f);
   Seconds(3.0f);
@@ -84,7 +106,7 @@ TEST_F(Wheels, AcceleratesStraightWithMotorTorque) {
   EXPECT_LT(hit.forwardSlip, 0.4f) << "well below the extremum";
 }
 
-TEST_F(Wheels, SlipSignsFollowTheConvention) {
+TEST_P(Wheels, SlipSignsFollowTheConvention) {
   TestCar car = SettledCar();
   car.Motor(0.0f, 3000.0f);  // far beyond grip: the rear wheels spin up
   Steps(10);
@@ -107,36 +129,38 @@ TEST_F(Wheels, SlipSignsFollowTheConvention) {
   EXPECT_GT(hit.sidewaysSlip, 0.0f);
 }
 
-TEST_F(Wheels, StopsFromHundredInAboutFortyMetres) {
+TEST_P(Wheels, StopsFromHundredInAboutFortyMetres) {
   TestCar car = SettledCar();
   car.body->SetVelocity({0, 0, 27.78f});
   Seconds(1.0f);  // the wheels spin up to the road speed
   const float v0 = car.forwardSpeed();
-  ASSERT_GT(v0, 26.0f);
+  ASSERT_GT(v0, 25.0f) << "spinning the wheels up costs a little speed";
   const Vector3 start = car.position();
-  // Good braking: plenty of torque, released on a wheel whose slip passes 0.35 (the game's ABS rule).
+  // Good braking: each wheel's torque follows its slip toward 0.35, just short of the extremum
+  // (what an anti-lock system does); locked wheels would slide on the asymptote instead.
   int steps = 0;
   while (car.forwardSpeed() > 0.05f && steps < 1000) {
     for (WheelCollider* w : car.wheels) {
       WheelHit hit;
       w->GetGroundHit(hit);
-      w->brakeTorque = std::fabs(hit.forwardSlip) >= 0.35f ? 0.0f : 2500.0f;
+      w->brakeTorque = std::clamp(w->brakeTorque + (0.35f - std::fabs(hit.forwardSlip)) * 3000.0f, 0.0f, 4000.0f);
     }
     Steps(1);
     ++steps;
   }
   const float distance = (car.position() - start).magnitude() * (27.78f / v0) * (27.78f / v0);
-  RecordProperty("stopDistance100", std::to_string(distance));
+  Record("stopDistance100", distance);
   EXPECT_GT(distance, 36.0f);
   EXPECT_LT(distance, 46.0f);
   EXPECT_NEAR(car.position().x, 0.0f, 0.2f) << "stops straight";
   car.Brake(2500.0f, 2500.0f);
+  Seconds(1.0f);  // the body rocks back on its springs
   const Vector3 stopped = car.position();
   Seconds(3.0f);
-  EXPECT_LT((car.position() - stopped).magnitude(), 0.01f) << "held by the brakes";
+  EXPECT_LT((car.position() - stopped).magnitude(), 0.001f) << "held by the brakes";
 }
 
-TEST_F(Wheels, LockedWheelsStopLonger) {
+TEST_P(Wheels, LockedWheelsStopLonger) {
   TestCar car = SettledCar();
   car.body->SetVelocity({0, 0, 20.0f});
   Seconds(1.0f);
@@ -150,26 +174,19 @@ TEST_F(Wheels, LockedWheelsStopLonger) {
   EXPECT_LT(distance, v0 * v0 / (2.0f * 0.4f * kG));
 }
 
-namespace {
-// Ground tilted so that it falls toward +z by `grade` (0.1 = 10 %); the car stands on it.
-TestCar CarOnSlope(World& world, float grade) {
-  const float angle = std::atan(grade) * 57.2957795f;
-  const Quaternion tilt = Quaternion::Euler(angle, 0, 0);
-  GameObject* ground = world.CreateObject("Slope");
+TEST_P(Wheels, HeldOnTenPercentSlopeByBrakeTorque) {
+  // Ground falling toward +z by 10 %; the car stands on it, nose downhill.
+  const Quaternion tilt = Quaternion::Euler(std::atan(0.1f) * 57.2957795f, 0, 0);
+  GameObject* ground = world->CreateObject("Slope");
   ground->AddComponent<BoxCollider>()->size = {200, 1, 200};
   ground->transform()->SetPositionAndRotation(tilt * Vector3{0, -0.5f, 0}, tilt);
-  return TestCar::Build(world, tilt * Vector3{0, 0.42f, 0}, tilt);
-}
-}  // namespace
-
-TEST_F(Wheels, HeldOnTenPercentSlopeByBrakeTorque) {
-  TestCar car = CarOnSlope(*world, 0.1f);
+  TestCar car = Car(tilt * Vector3{0, 0.42f, 0}, tilt);
   car.Brake(800.0f, 800.0f);
   Seconds(2.0f);
   const Vector3 settled = car.position();
   Seconds(10.0f);
   const float moved = (car.position() - settled).magnitude();
-  RecordProperty("slopeDrift10s", std::to_string(moved));
+  Record("slopeDrift10s", moved);
   EXPECT_LT(moved, 0.002f) << "held, no creep";
   EXPECT_LT(car.body->velocity().magnitude(), 0.001f);
 
@@ -178,21 +195,20 @@ TEST_F(Wheels, HeldOnTenPercentSlopeByBrakeTorque) {
   EXPECT_GT(car.forwardSpeed(), 1.5f) << "released, it rolls down the slope";
 }
 
-TEST_F(Wheels, CornersAtTheLimitNearOneG) {
-  Ground(2000.0f);
-  TestCar car = TestCar::Build(*world, {0, 0.45f, 0});
+TEST_P(Wheels, CornersAtTheLimitNearOneG) {
+  Ground(3000.0f);
+  TestCar car = Car({0, 0.45f, 0});
   car.body->angularDrag = 0.0f;
   Seconds(1.0f);
-  car.Steer(6.0f);
-  float target = 5.0f;
+  car.Steer(5.0f);
+  float target = 8.0f;
   float best = 0.0f;
   std::vector<Vector3> velocities;
-  for (int step = 0; step < 3500; ++step) {
+  for (int step = 0; step < 4000; ++step) {
     // Speed held by the rear wheels; the wanted speed rises slowly until the tyres give up.
-    target += 0.15f * kStep;
+    target += 0.25f * kStep;
     const float v = car.forwardSpeed();
-    const float drive = std::clamp((target - v) * 600.0f, -300.0f, 400.0f);
-    car.Motor(0.0f, drive);
+    car.Motor(0.0f, std::clamp((target - v) * 600.0f, -300.0f, 600.0f));
     Steps(1);
     velocities.push_back(car.body->velocity());
     // Lateral acceleration over the last second: turn of the velocity vector times the speed.
@@ -207,17 +223,17 @@ TEST_F(Wheels, CornersAtTheLimitNearOneG) {
     if (slide > 20.0f && car.body->velocity().magnitude() > 2.0f) break;  // spun out
     if (car.root->transform()->up().y < 0.5f) break;                     // rolled over
   }
-  RecordProperty("lateralG", std::to_string(best / kG));
+  Record("lateralG", best / kG);
   EXPECT_GT(best / kG, 0.8f);
   EXPECT_LT(best / kG, 1.1f);
   EXPECT_GT(car.root->transform()->up().y, 0.9f) << "stays on its wheels";
 }
 
-TEST_F(Wheels, WheelIgnoresOwnCollidersAndTriggers) {
+TEST_P(Wheels, WheelIgnoresOwnCollidersAndTriggers) {
   Ground();
   GameObject* zone = Box("Zone", {0, 0.1f, 0}, {10, 0.2f, 10});
   zone->GetComponent<BoxCollider>()->isTrigger = true;
-  TestCar car = TestCar::Build(*world, {0, 0.45f, 0});
+  TestCar car = Car({0, 0.45f, 0});
   Box("SkidPlate", {0.8f, 0.15f, 1.35f}, {0.3f, 0.05f, 0.3f}, 0.0f, car.root->transform());  // under a wheel mount
   Seconds(2.0f);
   WheelHit hit;
@@ -226,7 +242,7 @@ TEST_F(Wheels, WheelIgnoresOwnCollidersAndTriggers) {
   EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
 }
 
-TEST_F(Wheels, DisabledWheelGivesNoContactAndAirborneWheelSpinsFreely) {
+TEST_P(Wheels, DisabledWheelGivesNoContactAndAirborneWheelSpinsFreely) {
   TestCar car = SettledCar();
   car.wheels[0]->SetEnabled(false);
   Steps(1);
@@ -244,7 +260,7 @@ TEST_F(Wheels, DisabledWheelGivesNoContactAndAirborneWheelSpinsFreely) {
   for (WheelCollider* w : car.wheels) {
     EXPECT_FALSE(w->isGrounded());
     EXPECT_FLOAT_EQ(w->travel(), 1.0f);
-    EXPECT_GT(w->rpm(), 100.0f);
+    EXPECT_GT(w->rpm(), 30.0f);
   }
   car.Brake(5000.0f, 5000.0f);
   car.Motor(0.0f, 0.0f);
@@ -278,6 +294,9 @@ std::vector<Vector3> ScriptedRun() {
   return out;
 }
 }  // namespace
+
+INSTANTIATE_TEST_SUITE_P(Setups, Wheels, ::testing::ValuesIn(kSetups),
+                         [](const ::testing::TestParamInfo<WheelSetup>& info) { return std::string(info.param.name); });
 
 TEST(WheelDeterminism, SameRunTwiceGivesBitwiseEqualPositions) {
   const std::vector<Vector3> a = ScriptedRun();

@@ -251,7 +251,7 @@ TEST_F(SceneTest, SavesAPictureOfTheScene) {
   exhaust->AddComponent<ParticleSystem>()->preset = ParticlePreset::Smoke;
   ParticleEmitter::ApplySmokePreset(exhaust->GetComponent<ParticleSystem>()->emitter);
 
-  for (int i = 0; i < 40; ++i) world.Frame(1.0f / 30.0f);
+  for (int i = 0; i < 12; ++i) world.Frame(0.1f);
   const Image img = window.Capture();
   ASSERT_EQ(img.width, 640);
   EXPECT_TRUE(SavePng(BuildPath("render_components_scene.png"), img));

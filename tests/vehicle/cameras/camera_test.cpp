@@ -533,7 +533,9 @@ TEST_F(CameraTest, DynamicChaseFallsBackWhileTheVehicleAccelerates) {
     }
     ASSERT_TRUE(camera->TPSAccelerationPoint);
     EXPECT_EQ(camera->TPSAccelerationPoint->gameObject()->name, "TPSAccelerationPoint");
-    if (c.chase == NUVEK_Camera::TPSMode::TPS2) EXPECT_GT(gap, staticGap + 0.1f) << "the chase hangs back";
+    if (c.chase == NUVEK_Camera::TPSMode::TPS2) {
+      EXPECT_GT(gap, staticGap + 0.1f) << "the chase hangs back";
+    }
     // The view lifts a little: less downward pitch than the static chase's 7.5°.
     const float pitch = -std::asin(Lens(camera)->forward().y) * engine::Mathf::Rad2Deg;
     EXPECT_LT(pitch, 7.5f - 0.5f);

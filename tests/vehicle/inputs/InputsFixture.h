@@ -88,6 +88,7 @@ class InputsTest : public ::testing::Test {
   }
   NUVEK_InputManager* Manager() { return NUVEK_InputManager::Instance(); }
 
+ public:  // tests' case tables reach these through a fixture reference
   engine::World world;
   NUVEK_Settings* settings = nullptr;
   engine::GameObject* ground = nullptr;

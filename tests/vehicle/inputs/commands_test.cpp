@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "InputsFixture.h"
+#include "engine/physics/Rigidbody.h"
 #include "vehicle/NUVEK_Engine.h"
 #include "vehicle/NUVEK_Gearbox.h"
 #include "vehicle/NUVEK_Stability.h"
@@ -19,6 +20,8 @@ class Commands : public InputsTest {
     lamps = lights[0];
     trailer = world.CreateObject("Trailer")->AddComponent<NUVEK_TruckTrailer>();
   }
+
+ public:  // read by the case tables' functions
   TestVehicle* car = nullptr;
   NUVEK_Lights* lamps = nullptr;
   NUVEK_TruckTrailer* trailer = nullptr;
@@ -197,6 +200,7 @@ TEST_F(Commands, MissingComponentsAreIgnored) {
 }
 
 TEST_F(Commands, KeyboardPressesReachTheVehicleThroughTheActions) {
+  Manager();
   Frames(1);  // the manager takes the action collection on its first frame
   Frame([](engine::InputDeviceState& d) { d.SetKey(engine::Key::L, true); });
   EXPECT_TRUE(lamps->lowBeamHeadlights);

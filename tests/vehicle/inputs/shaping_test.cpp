@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "InputsFixture.h"
+#include "vehicle/NUVEK_Axle.h"
 #include "vehicle/NUVEK_Gearbox.h"
 #include "vehicle/NUVEK_WheelCollider.h"
 

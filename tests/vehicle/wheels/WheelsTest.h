@@ -24,7 +24,7 @@ class WheelsTest : public ::testing::Test {
     return car;
   }
   /// The driver's inputs, held from now on and already passed down to the controller and axles.
-  void Hold(float throttle, float brake, float steer, float handbrake);
+  void Hold(float throttle, float brake, float steer, float handbrake) { car.Hold(throttle, brake, steer, handbrake); }
   /// Lifts the sedan off the world: no ground contact, no gravity, at rest.
   void Float();
   /// One frame of one physics step (0.02 s).

@@ -5,7 +5,10 @@
 #include "WheelsTest.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicle/NUVEK_CarController.h"
+#include "vehicle/NUVEK_Axle.h"
 #include "vehicle/NUVEK_Stability.h"
+#include "vehicle/NUVEK_WheelCollider.h"
+#include "engine/wheel/WheelCollider.h"
 
 namespace {
 
@@ -92,7 +95,8 @@ TEST_F(Driving, TractionControlCutsWheelspinAtLaunch) {
   const float withTCS = Launch(tcsSteps);
   EXPECT_GT(tcsSteps, 0);
 
-  Build();
+  world.Destroy(car.root);
+  Build({.ground = false, .installAssets = false});  // the first sedan's ground is still there
   SettleTestVehicle(world);
   car.stability->TCS = false;
   int none = 0;
@@ -117,5 +121,32 @@ TEST_F(Driving, TurnsRightWhenSteeredRight) {
   EXPECT_LT(lateralG, 1.3f);
   RecordProperty("lateralG", std::to_string(lateralG));
 }
+
+}  // namespace
+
+namespace {
+
+class DriveLayouts : public WheelsTest, public ::testing::WithParamInterface<TestDrive> {};
+
+TEST_P(DriveLayouts, EveryLayoutPullsAway) {
+  Build({.drive = GetParam()});
+  SettleTestVehicle(world);
+  Hold(1, 0, 0, 0);
+  float frontTorque = 0.0f, rearTorque = 0.0f;  // N·m, the most each axle handed its left wheel
+  for (int i = 0; i < 150; ++i) {
+    Step();
+    frontTorque = std::max(frontTorque, car.wheelFL->WheelCollider()->motorTorque);
+    rearTorque = std::max(rearTorque, car.wheelRL->WheelCollider()->motorTorque);
+  }
+  EXPECT_GT(car.controller->speed, 20.0f);
+  const bool front = GetParam() != TestDrive::Rear;
+  const bool rear = GetParam() != TestDrive::Front;
+  EXPECT_EQ(car.frontAxle->isPower, front);
+  EXPECT_EQ(car.rearAxle->isPower, rear);
+  EXPECT_EQ(frontTorque > 0.0f, front);
+  EXPECT_EQ(rearTorque > 0.0f, rear);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixture, DriveLayouts, ::testing::Values(TestDrive::Rear, TestDrive::Front, TestDrive::All));
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "app/scenarios/ScenarioKit.h"
+
+#include <cmath>
+
+#include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/wheel/WheelCollider.h"
+#include "vehicle/NUVEK.h"
+#include "vehicle/NUVEK_CarController.h"
+#include "vehicle/NUVEK_InputManager.h"
+#include "vehicle/NUVEK_WheelCollider.h"
+
+using engine::Vector3;
+
+namespace {
+constexpr float kFrame = 1.0f / 60.0f;  // s, one frame of the scenario loop
+
+// Pad controls the shipped action collection binds to the driver's inputs.
+constexpr const char* kThrottle = "<Gamepad>/rightTrigger";
+constexpr const char* kBrake = "<Gamepad>/leftTrigger";
+constexpr const char* kSteer = "<Gamepad>/leftStick/x";
+constexpr const char* kHandbrake = "<Gamepad>/buttonSouth";
+constexpr const char* kNitrous = "<Gamepad>/buttonWest";
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+}  // namespace
+
+float DeltaAngle(float from, float to) {
+  float d = std::fmod(to - from, 360.0f);
+  if (d > 180.0f) d -= 360.0f;
+  if (d < -180.0f) d += 360.0f;
+  return d;
+}
+
+ScenarioDriver::ScenarioDriver(ScenarioContext& ctx) : ctx_(ctx) {
+  // A scenario starts from an untouched pad, whatever ran before it in this process.
+  engine::Input::Reset();
+  const std::string& v = ctx.options.vehicle;
+  vehicle_ = v.find("truck") != std::string::npos || v.find("Truck") != std::string::npos ? "truck" : "sedan";
+}
+
+ScenarioDriver::~ScenarioDriver() { engine::Input::Reset(); }
+
+bool ScenarioDriver::Start(const std::string& scene, Vector3 position, float headingDegrees, float pitchDegrees,
+                           float settleSeconds) {
+  if (!ctx_.world.LoadScene(scene)) return Fail("the scene \"" + scene + "\" cannot be loaded");
+  const std::string templateName = vehicle_ == "truck" ? "vehicles/Truck" : "vehicles/Sedan";
+  template_ = engine::Assets::Load<engine::Template>(templateName);
+  const NUVEK_CarController* original =
+      template_ && template_->root ? template_->root->GetComponent<NUVEK_CarController>() : nullptr;
+  if (!original) return Fail("the vehicle template \"" + templateName + "\" is missing or has no car controller");
+  car_ = NUVEK::SpawnMOX(original, position, engine::Quaternion::Euler(pitchDegrees, headingDegrees, 0.0f), true, true,
+                         true);
+  if (!car_) return Fail("the vehicle \"" + templateName + "\" could not be spawned");
+  ReleaseAll();
+  RunFor(settleSeconds);
+  return true;
+}
+
+// ---- controls ----------------------------------------------------------------------------------
+
+void ScenarioDriver::Set(const char* path, float value) { pad_.Set(time_, path, value); }
+void ScenarioDriver::Throttle(float value) { Set(kThrottle, value); }
+void ScenarioDriver::Brake(float value) { Set(kBrake, value); }
+void ScenarioDriver::Steer(float value) { Set(kSteer, value); }
+void ScenarioDriver::Handbrake(bool held) { Set(kHandbrake, held ? 1.0f : 0.0f); }
+void ScenarioDriver::Nitrous(bool held) { Set(kNitrous, held ? 1.0f : 0.0f); }
+
+void ScenarioDriver::ReleaseAll() {
+  Throttle(0.0f);
+  Brake(0.0f);
+  Steer(0.0f);
+  Handbrake(false);
+  Nitrous(false);
+}
+
+void ScenarioDriver::ToggleABS() { NUVEK_InputManager::ABS(); }
+
+// ---- running -----------------------------------------------------------------------------------
+
+void ScenarioDriver::Frame() {
+  // The application's order: input frame, backend events, input update, then the world.
+  engine::Input::BeginFrame();
+  pad_.Advance(time_);
+  engine::Input::Update(kFrame);
+  ctx_.world.Frame(kFrame);
+  time_ += kFrame;
+  ctx_.simulatedSeconds += kFrame;
+  WatchForNaN();
+}
+
+void ScenarioDriver::RunFor(float seconds, const std::function<void()>& each) {
+  const int frames = static_cast<int>(std::lround(seconds / kFrame));
+  for (int i = 0; i < frames; ++i) {
+    Frame();
+    if (each) each();
+  }
+}
+
+bool ScenarioDriver::RunUntil(float maxSeconds, const std::function<bool()>& done) {
+  const int frames = static_cast<int>(std::lround(maxSeconds / kFrame));
+  for (int i = 0; i < frames; ++i) {
+    Frame();
+    if (done()) return true;
+  }
+  return false;
+}
+
+void ScenarioDriver::WatchForNaN() {
+  if (ctx_.nanSeen) return;
+  // Every vehicle of the scene: its published state, its body and its wheels.
+  bool bad = false;
+  for (NUVEK_CarController* c : ctx_.world.FindObjectsOfType<NUVEK_CarController>()) {
+    const float published[] = {c->speed, c->engineRPM, c->wheelRPM2Speed, c->tractionWheelRPM2EngineRPM,
+                               c->producedEngineTorque, c->producedGearboxTorque, c->producedDifferentialTorque,
+                               c->steerAngle, c->throttleInput_V, c->brakeInput_V, c->steerInput_V};
+    for (float f : published) bad = bad || !std::isfinite(f);
+    bad = bad || !Finite(c->transform()->position());
+    if (engine::Rigidbody* rb = c->Rigid()) bad = bad || !Finite(rb->velocity()) || !Finite(rb->angularVelocity());
+    for (const auto& w : c->AllWheelColliders()) {
+      NUVEK_WheelCollider* wheel = w.get();
+      if (!wheel) continue;
+      bad = bad || !std::isfinite(wheel->wheelSlipAmountForward) || !std::isfinite(wheel->wheelSlipAmountSideways);
+      if (engine::WheelCollider* wc = wheel->WheelCollider()) bad = bad || !std::isfinite(wc->rpm());
+    }
+  }
+  if (bad) {
+    ctx_.nanSeen = true;
+    ctx_.report["nan_first_s"] = Round(time_);
+    engine::Log::Error("Scenario: a vehicle's state is not a number at " + std::to_string(time_) + " s.");
+  }
+}
+
+// ---- measurements ------------------------------------------------------------------------------
+
+float ScenarioDriver::SpeedKmh() const { return car_ ? car_->speed : 0.0f; }
+
+Vector3 ScenarioDriver::Position() const { return car_ ? car_->transform()->position() : Vector3{}; }
+
+Vector3 ScenarioDriver::Velocity() const {
+  engine::Rigidbody* rb = car_ ? car_->Rigid() : nullptr;
+  return rb ? rb->velocity() : Vector3{};
+}
+
+float ScenarioDriver::HeadingDegrees() const {
+  if (!car_) return 0.0f;
+  const Vector3 f = car_->transform()->forward();
+  return std::atan2(f.x, f.z) * 57.29578f;
+}
+
+float ScenarioDriver::YawRate() const {
+  engine::Rigidbody* rb = car_ ? car_->Rigid() : nullptr;
+  return rb ? rb->angularVelocity().y : 0.0f;
+}
+
+bool ScenarioDriver::Fail(const std::string& why) {
+  ctx_.report["error"] = why;
+  engine::Log::Error("Scenario: " + why + ".");
+  return false;
+}
+
+double ScenarioDriver::Round(double v, int decimals) {
+  const double k = std::pow(10.0, decimals);
+  return std::isfinite(v) ? std::round(v * k) / k : v;
+}

@@ -1,0 +1,256 @@
+// Straight-line scenarios on the flat asphalt: acceleration and top speed with every gear change,
+// braking from 100 km/h with and without ABS, nitrous, and the per-gear speed limiter.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/scenarios/ScenarioKit.h"
+#include "vehicle/NUVEK_CarController.h"
+#include "vehicle/NUVEK_Gearbox.h"
+#include "vehicle/NUVEK_Limiter.h"
+#include "vehicle/NUVEK_Nos.h"
+#include "vehicle/NUVEK_OtherAddons.h"
+#include "vehicle/NUVEK_Stability.h"
+
+using engine::Json;
+using engine::Vector3;
+
+namespace {
+
+// The runway: the far end of the flat ground, heading +z, with 5 km ahead.
+const Vector3 kRunwayStart{0.0f, 0.0f, -2800.0f};
+constexpr float kTopSpeedWindow = 6.0f;  // s: top speed is reached once a window gains under 0.5 km/h
+
+// Spawn height above the ground for the chosen vehicle, m.
+float SpawnHeight(const ScenarioDriver& d) { return d.vehicleName() == "truck" ? 1.0f : 0.6f; }
+
+bool StartOnRunway(ScenarioDriver& d) {
+  Vector3 p = kRunwayStart;
+  p.y = SpawnHeight(d);
+  return d.Start("Flat Test", p, 0.0f);
+}
+
+// Watches the gearbox and writes one entry per gear change: when it began, from and to which
+// gear (1 = first, "R" for reverse), and the engine speed when it began.
+class GearLog {
+ public:
+  explicit GearLog(ScenarioDriver& d) : d_(d) {}
+  void Watch() {
+    NUVEK_CarController* c = d_.car();
+    if (!c) return;
+    if (c->shiftingNow && !shifting_) {
+      startTime_ = d_.time();
+      startRPM_ = c->engineRPM;
+      startSpeed_ = c->speed;
+      from_ = GearName(c);
+    }
+    if (!c->shiftingNow && shifting_) {
+      Json e = Json::object();
+      e["time_s"] = ScenarioDriver::Round(startTime_);
+      e["from"] = from_;
+      e["to"] = GearName(c);
+      e["engine_rpm"] = ScenarioDriver::Round(startRPM_, 0);
+      e["speed_kmh"] = ScenarioDriver::Round(startSpeed_, 1);
+      changes_.push_back(e);
+    }
+    shifting_ = c->shiftingNow;
+  }
+  Json changes() const { return changes_; }
+
+ private:
+  static Json GearName(const NUVEK_CarController* c) {
+    if (c->reversingNow) return "R";
+    return c->currentGear + 1;
+  }
+  ScenarioDriver& d_;
+  bool shifting_ = false;
+  double startTime_ = 0.0;
+  float startRPM_ = 0.0f, startSpeed_ = 0.0f;
+  Json from_;
+  Json changes_ = Json::array();
+};
+
+// Full throttle from standstill: seconds to 100 km/h (interpolated between frames), -1 if never.
+// Keeps going until the speed stops rising when `topSpeed` is given.
+struct AccelResult {
+  double time0to100 = -1.0;
+  float topSpeed = 0.0f;
+  double topSpeedAt = 0.0;
+};
+
+AccelResult FullThrottle(ScenarioDriver& d, float maxSeconds, bool untilTopSpeed, const std::function<void()>& each) {
+  AccelResult r;
+  const double t0 = d.time();
+  float lastSpeed = d.SpeedKmh();
+  double windowStart = t0;
+  float windowSpeed = lastSpeed;
+  d.Throttle(1.0f);
+  d.RunUntil(maxSeconds, [&] {
+    if (each) each();
+    const float v = d.SpeedKmh();
+    if (r.time0to100 < 0.0 && v >= 100.0f) {
+      const double dt = 1.0 / 60.0;
+      const double frac = v > lastSpeed ? (100.0 - lastSpeed) / (v - lastSpeed) : 1.0;
+      r.time0to100 = d.time() - t0 - dt + frac * dt;
+    }
+    lastSpeed = v;
+    if (v > r.topSpeed) {
+      r.topSpeed = v;
+      r.topSpeedAt = d.time() - t0;
+    }
+    if (d.time() - windowStart >= kTopSpeedWindow) {
+      const bool flat = v - windowSpeed < 0.5f;
+      windowStart = d.time();
+      windowSpeed = v;
+      if (flat && untilTopSpeed) return true;
+    }
+    return !untilTopSpeed && r.time0to100 >= 0.0;
+  });
+  return r;
+}
+
+// ---- accel ---------------------------------------------------------------------------------------
+
+bool Accel(ScenarioContext& ctx) {
+  ScenarioDriver d(ctx);
+  if (!StartOnRunway(d)) return false;
+  GearLog gears(d);
+  const AccelResult r = FullThrottle(d, 150.0f, true, [&] { gears.Watch(); });
+  ctx.report["time_0_100_s"] = ScenarioDriver::Round(r.time0to100);
+  ctx.report["top_speed_kmh"] = ScenarioDriver::Round(r.topSpeed, 1);
+  ctx.report["top_speed_reached_s"] = ScenarioDriver::Round(r.topSpeedAt, 1);
+  ctx.report["distance_m"] = ScenarioDriver::Round((d.Position() - kRunwayStart).magnitude(), 1);
+  ctx.report["gear_changes"] = gears.changes();
+  return r.time0to100 > 0.0;
+}
+NUVEK_SCENARIO("accel", Accel);
+
+// ---- brake ---------------------------------------------------------------------------------------
+
+// Up to just over 100 km/h, then full brake: metres from the moment the speed falls through
+// 100 km/h to standstill; -1 when it never got there or never stopped.
+double BrakeFrom100(ScenarioDriver& d, Json& details) {
+  d.Throttle(1.0f);
+  if (!d.RunUntil(60.0f, [&] { return d.SpeedKmh() >= 104.0f; })) return -1.0;
+  d.Throttle(0.0f);
+  d.Brake(1.0f);
+  Vector3 from{};
+  bool counting = false;
+  bool absSeen = false;
+  float lastSpeed = d.SpeedKmh();
+  Vector3 lastPos = d.Position();
+  const double brakeStart = d.time();
+  const bool stopped = d.RunUntil(20.0f, [&] {
+    const float v = d.SpeedKmh();
+    const Vector3 p = d.Position();
+    if (!counting && v <= 100.0f) {
+      // Between the two frames, where the speed was 100 km/h.
+      const float frac = lastSpeed > v ? (lastSpeed - 100.0f) / (lastSpeed - v) : 1.0f;
+      from = lastPos + (p - lastPos) * frac;
+      counting = true;
+    }
+    if (NUVEK_Stability* s = d.car()->Stability()) absSeen = absSeen || s->ABSEngaged;
+    lastSpeed = v;
+    lastPos = p;
+    return counting && std::fabs(v) < 0.5f;
+  });
+  if (!stopped) return -1.0;
+  Vector3 travel = d.Position() - from;
+  travel.y = 0.0f;
+  details["time_s"] = ScenarioDriver::Round(d.time() - brakeStart, 2);
+  details["abs_engaged"] = absSeen;
+  d.Brake(0.0f);
+  return travel.magnitude();
+}
+
+bool Brake(ScenarioContext& ctx) {
+  Json withAbs = Json::object(), withoutAbs = Json::object();
+  double abs = -1.0, noAbs = -1.0;
+  {
+    ScenarioDriver d(ctx);
+    if (!StartOnRunway(d)) return false;
+    abs = BrakeFrom100(d, withAbs);
+  }
+  {
+    ScenarioDriver d(ctx);
+    if (!StartOnRunway(d)) return false;
+    d.ToggleABS();  // the driver's dashboard command
+    NUVEK_Stability* s = d.car()->Stability();
+    withoutAbs["abs_switch"] = s ? s->ABS : false;
+    noAbs = BrakeFrom100(d, withoutAbs);
+  }
+  ctx.report["distance_100_0_m_abs"] = ScenarioDriver::Round(abs, 2);
+  ctx.report["distance_100_0_m_no_abs"] = ScenarioDriver::Round(noAbs, 2);
+  ctx.report["with_abs"] = withAbs;
+  ctx.report["without_abs"] = withoutAbs;
+  return abs > 0.0 && noAbs > 0.0;
+}
+NUVEK_SCENARIO("brake", Brake);
+
+// ---- nitrous -------------------------------------------------------------------------------------
+
+bool Nitrous(ScenarioContext& ctx) {
+  double plain = -1.0, boosted = -1.0;
+  {
+    ScenarioDriver d(ctx);
+    if (!StartOnRunway(d)) return false;
+    plain = FullThrottle(d, 60.0f, false, {}).time0to100;
+  }
+  ScenarioDriver d(ctx);
+  if (!StartOnRunway(d)) return false;
+  NUVEK_OtherAddons* addons = d.car()->OtherAddonsManager();
+  NUVEK_Nos* nos = addons ? addons->Nos() : nullptr;
+  if (!nos) return d.Fail("the vehicle has no nitrous");
+  const float bottle = nos->timer;
+  double inUse = 0.0;
+  d.Nitrous(true);
+  boosted = FullThrottle(d, 60.0f, false, [&] {
+              if (nos->nosInUse) inUse += 1.0 / 60.0;
+            }).time0to100;
+  const float afterRun = nos->timer;
+  // Released: the bottle waits, then refills.
+  d.Nitrous(false);
+  d.Throttle(0.0f);
+  d.RunFor(2.0f);
+  const float afterPause = nos->timer;
+  d.RunFor(4.0f);
+  ctx.report["time_0_100_s"] = ScenarioDriver::Round(plain);
+  ctx.report["time_0_100_s_nitrous"] = ScenarioDriver::Round(boosted);
+  ctx.report["nitrous_bottle_s"] = ScenarioDriver::Round(bottle, 2);
+  ctx.report["nitrous_in_use_s"] = ScenarioDriver::Round(inUse, 2);
+  ctx.report["nitrous_left_s"] = ScenarioDriver::Round(afterRun, 2);
+  ctx.report["nitrous_left_after_2s_pause"] = ScenarioDriver::Round(afterPause, 2);
+  ctx.report["nitrous_refilled_s"] = ScenarioDriver::Round(nos->timer, 2);
+  ctx.report["nitrous_amount_end"] = ScenarioDriver::Round(nos->amount, 2);
+  return plain > 0.0 && boosted > 0.0;
+}
+NUVEK_SCENARIO("nitrous", Nitrous);
+
+// ---- limiter -------------------------------------------------------------------------------------
+
+constexpr float kLimitKmh = 80.0f;  // km/h, the limit put on every gear
+
+bool Limiter(ScenarioContext& ctx) {
+  ScenarioDriver d(ctx);
+  if (!StartOnRunway(d)) return false;
+  NUVEK_OtherAddons* addons = d.car()->OtherAddonsManager();
+  NUVEK_Limiter* limiter = addons ? addons->Limiter() : nullptr;
+  if (!limiter) return d.Fail("the vehicle has no speed limiter");
+  // One limit per gear, as the vehicle data carries it.
+  std::fill(limiter->limitSpeedAtGear.begin(), limiter->limitSpeedAtGear.end(), kLimitKmh);
+  GearLog gears(d);
+  bool limited = false;
+  const AccelResult r = FullThrottle(d, 60.0f, true, [&] {
+    gears.Watch();
+    limited = limited || limiter->limitingNow;
+  });
+  ctx.report["limit_speed_at_gear"] = limiter->limitSpeedAtGear;
+  ctx.report["top_speed_kmh"] = ScenarioDriver::Round(r.topSpeed, 1);
+  ctx.report["gear_at_top"] = d.car()->currentGear + 1;
+  ctx.report["limiting_seen"] = limited;
+  ctx.report["gear_changes"] = gears.changes();
+  return limited && r.topSpeed < kLimitKmh + 5.0f;
+}
+NUVEK_SCENARIO("limiter", Limiter);
+
+}  // namespace
