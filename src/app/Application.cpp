@@ -237,6 +237,15 @@ int Application::RunScenario() {
     return 2;
   }
   ScenarioContext ctx{*world_, options_, engine::Json::object()};
+  // Scenarios draw in a window, or offscreen with --headless --offscreen; otherwise they only count.
+  if ((!options_.headless || options_.offscreen) && OpenWindow(options_.headless)) {
+    ctx.drawing = true;
+    ctx.present = [this] {
+      window_->PumpEvents();
+      DrawHud();
+      window_->Swap();
+    };
+  }
   const bool ok = (*fn)(ctx);
   engine::Json report = engine::Json::object();
   report["scenario"] = options_.scenario;

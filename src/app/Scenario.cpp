@@ -1,5 +1,6 @@
 #include "app/Scenario.h"
 
+#include <chrono>
 #include <map>
 
 #include "engine/core/World.h"
@@ -37,8 +38,11 @@ void ScenarioContext::Step() {
   engine::Input::BeginFrame();
   if (script) script->Advance(simulatedSeconds);
   engine::Input::Update(kFrame);
+  const auto start = std::chrono::steady_clock::now();
   world.Frame(kFrame);
+  lastFrameCpuSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   simulatedSeconds += kFrame;
+  if (present) present();
   if (afterFrame) afterFrame();
 }
 

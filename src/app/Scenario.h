@@ -24,6 +24,12 @@ struct ScenarioContext {
   engine::ScriptedInputBackend* script = nullptr;
   /// Called after every frame (measurements, controllers that steer the script).
   std::function<void()> afterFrame;
+  /// Set by the application when it draws: shows the frame (HUD, swap); null headless.
+  std::function<void()> present;
+  /// True when frames are drawn (a window, or --headless --offscreen).
+  bool drawing = false;
+  /// CPU seconds of the last world frame (update, late update, the renderer's submission).
+  double lastFrameCpuSeconds = 0.0;
   /// Runs frames of 1/60 s (physics at its fixed step) for `seconds` of game time. Each frame:
   /// input frame start, the script, input update, then the world's frame.
   void Run(float seconds);

@@ -10,8 +10,12 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/wheel/WheelCollider.h"
+#include "engine/math/Curve.h"
+#include "engine/math/Mathf.h"
 #include "vehicle/NUVEK.h"
+#include "vehicle/NUVEK_Axle.h"
 #include "vehicle/NUVEK_CarController.h"
+#include "vehicle/NUVEK_Input.h"
 #include "vehicle/NUVEK_InputManager.h"
 #include "vehicle/NUVEK_WheelCollider.h"
 
@@ -44,7 +48,10 @@ ScenarioDriver::ScenarioDriver(ScenarioContext& ctx) : ctx_(ctx) {
   vehicle_ = v.find("truck") != std::string::npos || v.find("Truck") != std::string::npos ? "truck" : "sedan";
 }
 
-ScenarioDriver::~ScenarioDriver() { engine::Input::Reset(); }
+ScenarioDriver::~ScenarioDriver() {
+  if (ctx_.script == &pad_) ctx_.script = nullptr;
+  engine::Input::Reset();
+}
 
 bool ScenarioDriver::Start(const std::string& scene, Vector3 position, float headingDegrees, float pitchDegrees,
                            float settleSeconds) {
@@ -64,7 +71,8 @@ bool ScenarioDriver::Start(const std::string& scene, Vector3 position, float hea
 
 // ---- controls ----------------------------------------------------------------------------------
 
-void ScenarioDriver::Set(const char* path, float value) { pad_.Set(time_, path, value); }
+// The pad's clock is the scenario's simulated time, which the frame step hands to the script.
+void ScenarioDriver::Set(const char* path, float value) { pad_.Set(ctx_.simulatedSeconds, path, value); }
 void ScenarioDriver::Throttle(float value) { Set(kThrottle, value); }
 void ScenarioDriver::Brake(float value) { Set(kBrake, value); }
 void ScenarioDriver::Steer(float value) { Set(kSteer, value); }
@@ -84,13 +92,10 @@ void ScenarioDriver::ToggleABS() { NUVEK_InputManager::ABS(); }
 // ---- running -----------------------------------------------------------------------------------
 
 void ScenarioDriver::Frame() {
-  // The application's order: input frame, backend events, input update, then the world.
-  engine::Input::BeginFrame();
-  pad_.Advance(time_);
-  engine::Input::Update(kFrame);
-  ctx_.world.Frame(kFrame);
+  // The application's order: input frame, the pad's steps, input update, then the world.
+  ctx_.script = &pad_;
+  ctx_.Step();
   time_ += kFrame;
-  ctx_.simulatedSeconds += kFrame;
   WatchForNaN();
 }
 
@@ -167,4 +172,37 @@ bool ScenarioDriver::Fail(const std::string& why) {
 double ScenarioDriver::Round(double v, int decimals) {
   const double k = std::pow(10.0, decimals);
   return std::isfinite(v) ? std::round(v * k) / k : v;
+}
+
+// ---- controllers -------------------------------------------------------------------------------
+
+void SpeedHold::Update(float targetKmh) {
+  const float error = targetKmh - d_.SpeedKmh();
+  integral_ = engine::Mathf::Clamp(integral_ + error * kFrame * 0.05f, 0.0f, 1.0f);
+  const float throttle = engine::Mathf::Clamp01(0.08f * error + integral_);
+  d_.Throttle(throttle);
+  d_.Brake(error < -8.0f ? engine::Mathf::Clamp01(-0.05f * (error + 8.0f)) : 0.0f);
+}
+
+float PursuitSteer(const ScenarioDriver& d, Vector3 target) {
+  NUVEK_CarController* c = d.car();
+  if (!c) return 0.0f;
+  NUVEK_Axle* front = c->FrontAxle();
+  NUVEK_Axle* rear = c->RearAxle();
+  const engine::Transform* t = c->transform();
+  Vector3 local = t->InverseTransformPoint(target);
+  local.y = 0.0f;
+  const float distance = std::max(local.magnitude(), 1.0f);
+  // Wheelbase from the axles' wheels; a sedan's when they are missing.
+  float wheelbase = 2.7f;
+  if (front && rear && front->leftWheelCollider && rear->leftWheelCollider)
+    wheelbase = std::fabs(t->InverseTransformPoint(front->leftWheelCollider->transform()->position()).z -
+                          t->InverseTransformPoint(rear->leftWheelCollider->transform()->position()).z);
+  const float curvature = 2.0f * (local.x / distance) / distance;
+  const float wheelDegrees = std::atan(wheelbase * curvature) * 57.29578f;
+  const float maxAngle = front && front->maxSteerAngle > 0.0f ? front->maxSteerAngle : 40.0f;
+  float curve = 1.0f;
+  if (NUVEK_Input* in = c->Inputs())
+    if (in->steeringCurve) curve = std::max(in->steeringCurve->Evaluate(std::fabs(c->speed)), 0.05f);
+  return engine::Mathf::Clamp(wheelDegrees / maxAngle / curve, -1.0f, 1.0f);
 }

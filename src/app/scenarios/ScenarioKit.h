@@ -92,3 +92,20 @@ class ScenarioDriver {
 
 /// Degrees from `from` to `to` about the vertical axis, in -180..180.
 float DeltaAngle(float from, float to);
+
+/// Holds a speed with the throttle (and the brake when far too fast): a PI controller on km/h.
+class SpeedHold {
+ public:
+  explicit SpeedHold(ScenarioDriver& d) : d_(d) {}
+  /// Sets throttle and brake for this frame towards `targetKmh`.
+  void Update(float targetKmh);
+
+ private:
+  ScenarioDriver& d_;
+  float integral_ = 0.0f;
+};
+
+/// The steering that brings the vehicle onto a path point `lookahead` ahead (pure pursuit), as a
+/// driver's input: the wheel angle wanted over the front axle's largest angle and the steering
+/// curve's factor at the present speed (which the input component applies after it), -1..1.
+float PursuitSteer(const ScenarioDriver& d, engine::Vector3 target);
