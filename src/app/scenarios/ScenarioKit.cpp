@@ -97,6 +97,7 @@ void ScenarioDriver::Frame() {
   ctx_.Step();
   time_ += kFrame;
   WatchForNaN();
+  if (onFrame) onFrame();
 }
 
 void ScenarioDriver::RunFor(float seconds, const std::function<void()>& each) {

@@ -51,8 +51,11 @@ class ScenarioDriver {
   void ToggleABS();
 
   // --- running ----------------------------------------------------------------------------------
-  /// One frame of 1/60 s: input frame, scripted pad, input update, world frame, NaN watch.
+  /// One frame of 1/60 s: input frame, scripted pad, input update, world frame, NaN watch, then
+  /// `onFrame`.
   void Frame();
+  /// Called after every frame (statistics over a whole drive).
+  std::function<void()> onFrame;
   /// Frames for `seconds`, calling `each` after every frame.
   void RunFor(float seconds, const std::function<void()>& each = {});
   /// Frames until `done` holds (checked after every frame) or `maxSeconds` pass; true when `done` held.

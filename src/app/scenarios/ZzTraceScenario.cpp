@@ -42,3 +42,17 @@ bool Trace(ScenarioContext& ctx) {
 }
 NUVEK_SCENARIO("zz_trace", Trace);
 }
+#include "vehicle/NUVEK_Nos.h"
+#include "vehicle/NUVEK_OtherAddons.h"
+namespace {
+bool TraceNos(ScenarioContext& ctx) {
+  ScenarioDriver d(ctx);
+  const bool truck = d.vehicleName() == "truck";
+  if (!d.Start("Flat Test", {0, truck ? 1.0f : 0.6f, -2800}, 0)) return false;
+  auto* nos = d.car()->OtherAddonsManager()->Nos();
+  d.Nitrous(true); d.Throttle(1);
+  d.RunFor(5, [&] { std::printf("t %.3f use %d timer %.4f regen %.3f thrV %.2f nosP %.2f shift %d\n", d.time(), nos->nosInUse, nos->timer, nos->regenerateTimer, d.car()->throttleInput_V, d.car()->nosInput_P, d.car()->shiftingNow); });
+  return true;
+}
+NUVEK_SCENARIO("zz_nos", TraceNos);
+}

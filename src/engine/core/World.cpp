@@ -34,7 +34,13 @@ World::World() {
 }
 
 World::~World() {
-  // Tear down without hooks: the world is going away with everything in it.
+  // Everything goes as in a scene unload, survivors included, so that components unsubscribe
+  // from static events and release what they hold; then the rest without hooks.
+  for (auto& s : scenes_) {
+    std::vector<GameObject*> roots = s.roots;
+    for (GameObject* r : roots) Destroy(r);
+  }
+  ProcessDestroyQueue();
   for (auto& r : routines_)
     if (r.handle) r.handle.destroy();
   routines_.clear();

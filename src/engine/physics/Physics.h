@@ -13,10 +13,10 @@ class Rigidbody;
 struct RaycastHit {
   Vector3 point{};
   Vector3 normal{};
-  float distance = 0.0f;
+  float distance = 0.0f;            ///< m from the ray's origin
   Collider* collider = nullptr;
-  Rigidbody* rigidbody() const;
-  Transform* transform() const;
+  Rigidbody* rigidbody() const;     ///< the collider's body, or null for static scenery
+  Transform* transform() const;     ///< the body's transform, else the collider's
 };
 
 struct ContactPoint {
@@ -25,14 +25,15 @@ struct ContactPoint {
   float separation = 0.0f;
 };
 
-/// One collision report, handed to the object that carries the body.
+/// One collision report, handed to the object that carries the body (static scenery: the
+/// collider's own object), once per pair of colliders that touch.
 struct Collision {
   Collider* collider = nullptr;        ///< the other collider
   GameObject* gameObject = nullptr;    ///< the other collider's object
   Rigidbody* rigidbody = nullptr;      ///< the other body, may be null
-  Vector3 impulse{};                   ///< total impulse of the contact this step, N·s
-  Vector3 relativeVelocity{};          ///< m/s
-  std::vector<ContactPoint> contacts;
+  Vector3 impulse{};                   ///< N·s put on the receiver this step (normal and friction); zero at the end
+  Vector3 relativeVelocity{};          ///< m/s, the other side's velocity minus the receiver's at the contact, as the step began
+  std::vector<ContactPoint> contacts;  ///< normals point toward the receiver
   Vector3 firstPoint() const { return contacts.empty() ? Vector3{} : contacts[0].point; }
 };
 
@@ -42,6 +43,7 @@ class Physics {
  public:
   static Vector3 gravity();
   static void SetGravity(Vector3 g);
+  // Queries see every moved transform first. A collider the ray starts inside is not hit.
   /// Nearest hit along the ray within maxDistance, on layers in the mask.
   static bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, float maxDistance = 1e6f,
                       unsigned layerMask = 0xFFFFFFFFu, QueryTriggers triggers = QueryTriggers::Collide);

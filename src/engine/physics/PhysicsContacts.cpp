@@ -167,6 +167,8 @@ void PhysicsSystem::DeliverContacts() {
     const CollisionTag* t1 = TagOf(m->getBody1());
     if (!t0 || !t1) continue;
     const bool triggerPair = t0->kind == CollisionTag::Kind::Trigger || t1->kind == CollisionTag::Kind::Trigger;
+    // A pair asleep on both sides keeps its contact, but the solver put nothing through it.
+    const bool asleep = !m->getBody0()->isActive() && !m->getBody1()->isActive();
     for (int p = 0; p < points; ++p) {
       const btManifoldPoint& pt = m->getContactPoint(p);
       const float distance = pt.getDistance();
@@ -204,7 +206,7 @@ void PhysicsSystem::DeliverContacts() {
       const btVector3 on0 = pt.m_normalWorldOnB * pt.m_appliedImpulse +
                             pt.m_lateralFrictionDir1 * pt.m_appliedImpulseLateral1 +
                             pt.m_lateralFrictionDir2 * pt.m_appliedImpulseLateral2;
-      const Vector3 onA = swapped ? -FromBt(on0) : FromBt(on0);
+      const Vector3 onA = asleep ? Vector3{} : (swapped ? -FromBt(on0) : FromBt(on0));
       const Vector3 normalA = swapped ? -FromBt(pt.m_normalWorldOnB) : FromBt(pt.m_normalWorldOnB);
       c.forA.impulse += onA;
       c.forB.impulse -= onA;

@@ -57,7 +57,9 @@ class Rigidbody : public Component {
   bool IsSleeping() const;
   void WakeUp();
 
-  // --- forces (applied over the next physics step) ------------------------------------------
+  // --- forces -------------------------------------------------------------------------------
+  // Force and Acceleration act over the next physics step (torque in Acceleration mode adds to the
+  // spin directly, whatever the inertia); Impulse and VelocityChange change the velocities at once.
   void AddForce(Vector3 force, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(Vector3 localForce, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(Vector3 force, Vector3 worldPoint, ForceMode mode = ForceMode::Force);

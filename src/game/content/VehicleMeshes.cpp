@@ -96,8 +96,9 @@ void Loft(Builder& b, const std::vector<Station>& stations, int around, Pick pic
     for (int k = 0; k < around; ++k) {
       const Vector3 p = b.v[ring[static_cast<size_t>(k)]];
       const int s = pick(p, end == 0 ? -1 : 99999, k);
-      if (end == 0) b.Tri(s, centre, ring[static_cast<size_t>(k)], ring[static_cast<size_t>(k + 1)]);
-      else b.Tri(s, centre, ring[static_cast<size_t>(k + 1)], ring[static_cast<size_t>(k)]);
+      // Clockwise seen from outside: from behind at the first station, from ahead at the last.
+      if (end == 0) b.Tri(s, centre, ring[static_cast<size_t>(k + 1)], ring[static_cast<size_t>(k)]);
+      else b.Tri(s, centre, ring[static_cast<size_t>(k)], ring[static_cast<size_t>(k + 1)]);
     }
   }
 }

@@ -295,6 +295,67 @@ std::vector<Vector3> ScriptedRun() {
 }
 }  // namespace
 
+TEST_P(Wheels, RestsAlikeOnBoxMeshAndTerrainGround) {
+  // The same flat ground as a triangle mesh and as a height field: same rest, no creep.
+  GameObject* mesh = world->CreateObject("MeshGround");
+  mesh->transform()->SetPosition({0, 0, 0});
+  mesh->AddComponent<MeshCollider>()->SetMesh({{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}}, {0, 2, 1, 0, 3, 2});
+  GameObject* field = world->CreateObject("TerrainGround");
+  field->transform()->SetPosition({100, 0, -50});
+  auto* terrain = field->AddComponent<TerrainCollider>();
+  terrain->resolution = 9;
+  terrain->size = {100, 10, 100};
+  terrain->heights.assign(81, 0.0f);
+  TestCar onMesh = Car({0, 0.45f, 0});
+  TestCar onTerrain = Car({150, 0.45f, 0});
+  Seconds(2.0f);
+  const Vector3 a = onMesh.position(), b = onTerrain.position();
+  Seconds(5.0f);
+  for (const TestCar* car : {&onMesh, &onTerrain}) {
+    WheelHit hit;
+    ASSERT_TRUE(car->wheels[0]->GetGroundHit(hit));
+    EXPECT_NEAR(car->position().y, 0.4019f, 0.003f) << hit.collider->gameObject()->name;
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+  }
+  EXPECT_LT((onMesh.position() - a).magnitude(), 0.001f);
+  EXPECT_LT((onTerrain.position() - b).magnitude(), 0.001f);
+}
+
+TEST_P(Wheels, NonsenseSettingsNeverGiveNaN) {
+  struct Case {
+    const char* what;
+    void (*apply)(WheelCollider*);
+  };
+  const Case cases[] = {
+      {"zero radius", [](WheelCollider* w) { w->radius = 0.0f; }},
+      {"negative travel", [](WheelCollider* w) { w->suspensionDistance = -1.0f; }},
+      {"no grip", [](WheelCollider* w) { w->forwardFriction.stiffness = w->sidewaysFriction.stiffness = 0.0f; }},
+      {"degenerate curves", [](WheelCollider* w) { w->forwardFriction = {0, 0, 0, 0, 1}; w->sidewaysFriction = {-1, 5, -2, 3, 1}; }},
+      {"rock-hard spring", [](WheelCollider* w) { w->suspensionSpring = {1e9f, 1e8f, 1.0f}; }},
+      {"NaN inputs", [](WheelCollider* w) { w->motorTorque = w->steerAngle = w->brakeTorque = std::nanf(""); w->mass = std::nanf(""); }},
+      {"huge torque", [](WheelCollider* w) { w->motorTorque = 1e9f; w->steerAngle = 89.0f; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.reset();
+    world = std::make_unique<World>();
+    Ground();
+    TestCar car = Car({0, 0.6f, 0});
+    for (WheelCollider* w : car.wheels) c.apply(w);
+    for (int i = 0; i < 100; ++i) {
+      Steps(1);
+      ASSERT_TRUE(car.position().IsFinite()) << "step " << i;
+      ASSERT_TRUE(car.body->velocity().IsFinite());
+      for (WheelCollider* w : car.wheels) {
+        ASSERT_TRUE(std::isfinite(w->rpm()));
+        WheelHit hit;
+        w->GetGroundHit(hit);
+        ASSERT_TRUE(std::isfinite(hit.forwardSlip) && std::isfinite(hit.sidewaysSlip) && std::isfinite(hit.force));
+      }
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Setups, Wheels, ::testing::ValuesIn(kSetups),
                          [](const ::testing::TestParamInfo<WheelSetup>& info) { return std::string(info.param.name); });
 
