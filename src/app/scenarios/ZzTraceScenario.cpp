@@ -36,6 +36,13 @@ bool Trace(ScenarioContext& ctx) {
   float every = std::getenv("TRACE_EVERY") ? std::atof(std::getenv("TRACE_EVERY")) : 0.5f;
   double next = 0;
   auto each = [&] { if (d.time() >= next) { Dump(d); next = d.time() + every; } };
+  if (m == "slope") {
+    ScenarioDriver e(ctx);
+    e.Start("Flat Test", {-80, 3.98f + (truck ? 1.0f : 0.6f), 0}, 0, -5.7106f, 0);
+    e.Handbrake(true);
+    double nx = 0; e.RunFor(12, [&] { if (e.time() >= nx) { Dump(e); nx = e.time() + every; } });
+    return true;
+  }
   if (m == "accel") { d.Throttle(1); d.RunFor(40, each); }
   if (m == "brake") { d.Throttle(1); d.RunUntil(40, [&]{ each(); return d.SpeedKmh() > 104; }); d.Throttle(0); d.Brake(1); d.RunFor(6, each); }
   return true;

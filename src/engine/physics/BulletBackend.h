@@ -74,7 +74,6 @@ class PhysicsShape {
   float params[8] = {};
   size_t meshSize = 0;
   Vector3 builtScale{1, 1, 1};
-  bool builtTrigger = false;
   bool builtForBody = false;
   bool dirty = true;
 
@@ -133,8 +132,7 @@ class PhysicsBody {
   // Interpolation between the last two steps.
   btTransform previous = btTransform::getIdentity();
   btTransform current = btTransform::getIdentity();
-  bool showingInterpolated = false;
-  uint32_t interpolatedVersion = 0;
+  bool showingInterpolated = false;   ///< the transform shows a blended pose until the frame ends
 
   btVector3 velocityBefore{0, 0, 0};        ///< m/s at the start of the last step (contact reports)
   btVector3 angularVelocityBefore{0, 0, 0}; ///< rad/s at the start of the last step

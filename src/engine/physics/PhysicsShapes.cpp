@@ -87,7 +87,6 @@ void PhysicsSystem::BuildShape(PhysicsShape* s, bool forBody) {
   CurrentParams(s, s->params, s->meshSize);
   s->builtScale = scale;
   s->builtForBody = forBody;
-  s->builtTrigger = c->isTrigger;
   s->dirty = false;
   s->shape.reset();
   s->meshInterface.reset();

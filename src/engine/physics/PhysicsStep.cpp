@@ -12,7 +12,6 @@ namespace engine {
 
 void PhysicsSystem::Simulate(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
-  inSimulate_ = true;
   stepLength_ = dt;
   SyncTransforms();
   UpdateJoints();
@@ -37,7 +36,6 @@ void PhysicsSystem::Simulate(float dt) {
   AfterStepJoints();
   WriteBack();
   DeliverContacts();
-  inSimulate_ = false;
 }
 
 // ---- transform sync ----------------------------------------------------------------------------

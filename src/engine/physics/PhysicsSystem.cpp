@@ -279,12 +279,13 @@ void PhysicsSystem::AssignCollider(PhysicsShape* s) {
   Transform* t = c->transform();
   PhysicsBody* target = FindBodyFor(t);
   const bool trigger = c->isTrigger;
-  bool rebuilt = false;
-  if (s->dirty || ShapeParamsChanged(s) || AbsScale(t) != s->builtScale || (target != nullptr) != s->builtForBody) {
+  // Meshes and terrains build differently for bodies (hulls) and scenery (triangles).
+  const bool builtForOther = (s->kind == ShapeKind::Mesh || s->kind == ShapeKind::Terrain) &&
+                             (target != nullptr) != s->builtForBody;
+  if (s->dirty || ShapeParamsChanged(s) || AbsScale(t) != s->builtScale || builtForOther) {
     // A shape in use by a compound or an object is replaced: leave the old role first.
     Unplace(s);
     BuildShape(s, target != nullptr);
-    rebuilt = true;
   }
   if (s->placed && (s->body != target || s->asTrigger != trigger)) {
     Unplace(s);
@@ -326,7 +327,6 @@ void PhysicsSystem::AssignCollider(PhysicsShape* s) {
     s->placed = true;
     PlaceOwnObject(s);
   }
-  (void)rebuilt;
   s->version = t->poseVersion();
 }
 

@@ -167,7 +167,6 @@ class PhysicsSystem : public WorldSystem {
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   int64_t stepCount_ = 0;
   float stepLength_ = 0.02f;
-  bool inSimulate_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include "engine/math/Curve.h"
 #include "engine/math/Format.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/Random.h"
+#include "engine/math/Color.h"
 
 using namespace engine;
 
@@ -42,4 +44,63 @@ TEST(Format, HalvesAwayFromZero) {
   EXPECT_EQ(FormatFixed(-0.001, 2), "0.00");
   EXPECT_EQ(FormatNumber(3.14159, "F"), "3.14");
   EXPECT_EQ(ShortestFloat(0.1f), "0.1");
+}
+
+TEST(SmoothDamp, FollowsTheFormulaAndNeverOvershoots) {
+  // One step by hand: omega = 2 / T, k = omega dt, e = 1 / (1 + k + 0.48 k^2 + 0.235 k^3).
+  float v = 0.0f;
+  const float r = Mathf::SmoothDamp(0.0f, 10.0f, v, 0.5f, 0.02f);
+  const float omega = 4.0f, k = 0.08f, e = 1.0f / (1.0f + k + 0.48f * k * k + 0.235f * k * k * k);
+  const float temp = (0.0f + omega * -10.0f) * 0.02f;
+  EXPECT_NEAR(r, 10.0f + (-10.0f + temp) * e, 1e-5f);
+  EXPECT_NEAR(v, (0.0f - omega * temp) * e, 1e-5f);
+  float x = 0.0f;
+  v = 0.0f;
+  for (int i = 0; i < 500; ++i) {
+    x = Mathf::SmoothDamp(x, 1.0f, v, 0.1f, 0.05f);
+    ASSERT_LE(x, 1.0f);
+  }
+  EXPECT_NEAR(x, 1.0f, 1e-4f);
+}
+
+TEST(Vectors, AnglesAndComparisons) {
+  EXPECT_FLOAT_EQ(Vector3::Angle(Vector3::forward(), Vector3::right()), 90.0f);
+  EXPECT_FLOAT_EQ(Vector3::Angle(Vector3::zero(), Vector3::right()), 0.0f);
+  EXPECT_FLOAT_EQ(Vector3::SignedAngle(Vector3::forward(), Vector3::right(), Vector3::up()), 90.0f);
+  EXPECT_FLOAT_EQ(Vector3::SignedAngle(Vector3::forward(), Vector3::left(), Vector3::up()), -90.0f);
+  // Cross(forward, right) = up in these axes.
+  EXPECT_EQ(Vector3::Cross(Vector3::forward(), Vector3::right()), Vector3::up());
+  EXPECT_TRUE(Vector3(1e-6f, 0, 0) == Vector3::zero());
+  EXPECT_TRUE(Color(1, 1, 1, 0) == Color(1, 1, 1, 0.000001f));
+  EXPECT_FALSE(Color(1, 1, 1, 0) == Color(1, 1, 1, 0.01f));
+  EXPECT_TRUE(Mathf::Approximately(1.0f, 1.0f + 1e-7f));
+  EXPECT_FLOAT_EQ(Mathf::RoundToEven(2.5f), 2.0f);
+  EXPECT_FLOAT_EQ(Mathf::MoveTowards(0.0f, 1.0f, 2.0f), 1.0f);
+}
+
+TEST(Rotations, LookRotationAndSlerp) {
+  const Quaternion q = Quaternion::LookRotation(Vector3::right());
+  ExpectNear(q * Vector3::forward(), Vector3::right());
+  ExpectNear(q * Vector3::up(), Vector3::up());
+  EXPECT_EQ(Quaternion::LookRotation(Vector3::zero()), Quaternion::identity());
+  const Quaternion half = Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f);
+  EXPECT_NEAR(half.eulerAngles().y, 45.0f, 1e-3f);
+  EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 90, 0)), 90.0f, 1e-3f);
+  const Quaternion clamped = Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 2.0f);
+  EXPECT_NEAR(clamped.eulerAngles().y, 90.0f, 1e-3f);
+}
+
+TEST(Random, RangesAndRepeatability) {
+  Random a(42), b(42);
+  for (int i = 0; i < 1000; ++i) {
+    const float f = a.Range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+    EXPECT_EQ(f, b.Range(-1.0f, 1.0f));
+    const int n = a.Range(0, 3);
+    ASSERT_GE(n, 0);
+    ASSERT_LT(n, 3);
+    b.Range(0, 3);
+  }
+  EXPECT_EQ(a.Range(5, 5), 5);
 }

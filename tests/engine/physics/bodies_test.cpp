@@ -243,3 +243,32 @@ TEST_F(Bodies, TerrainHeightFieldMatchesItsSamples) {
   ASSERT_TRUE(Physics::Raycast({-9, 10, -9}, Vector3::down(), hit));
   EXPECT_NEAR(hit.point.y, 0.0f, 0.5f);
 }
+
+TEST_F(Bodies, MovingAChildColliderReshapesItsBody) {
+  GameObject* root = Box("Cart", {0, 0, 0}, {1, 1, 1}, 1.0f);
+  auto* rb = root->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  GameObject* arm = Box("Arm", {3, 0, 0}, {1, 1, 1}, 0.0f, root->transform());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({3, 5, 0}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider->gameObject(), arm);
+  EXPECT_EQ(hit.rigidbody(), rb) << "a child without its own body is part of the parent's";
+  EXPECT_NEAR(rb->centerOfMass().x, 1.5f, 1e-4f);
+  arm->transform()->SetLocalPosition({0, 0, 3});
+  EXPECT_FALSE(Physics::Raycast({3, 5, 0}, Vector3::down(), hit));
+  ASSERT_TRUE(Physics::Raycast({0, 5, 3}, Vector3::down(), hit));
+  EXPECT_EQ(hit.collider->gameObject(), arm);
+  EXPECT_NEAR(rb->centerOfMass().z, 1.5f, 1e-4f);
+  EXPECT_NEAR(root->transform()->position().x, 0.0f, 1e-5f) << "the object stays where it is";
+}
+
+TEST_F(Bodies, KinematicSwitchOffHandsTheBodyBackToGravity) {
+  GameObject* box = Box("Crate", {0, 10, 0}, {1, 1, 1}, 1.0f);
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->SetKinematic(true);
+  Seconds(0.5f);
+  EXPECT_FLOAT_EQ(box->transform()->position().y, 10.0f);
+  rb->SetKinematic(false);
+  Seconds(0.5f);
+  EXPECT_LT(box->transform()->position().y, 9.0f);
+}

@@ -219,3 +219,15 @@ TEST_F(FrameworkTest, ChildLookupSearchesDirectChildrenOnly) {
   auto* n = second->AddComponent<NUVEK_Nos>();
   EXPECT_EQ(NUVEK_TryGetComponentInChildren::Get<NUVEK_Nos>(root->transform()), n);
 }
+
+TEST(FrameworkAssets, MissingSettingsAssetIsAnErrorNamingIt) {
+  Log::SetEcho(false);
+  Log::ClearCaptured();
+  Assets::SetRoots({"/nonexistent-resource-folder"});
+  Assets::Clear();
+  NUVEK_Settings::ResetInstance();
+  EXPECT_EQ(NUVEK_Settings::Instance(), nullptr);
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "NUVEK_Settings"));
+  NUVEK_Settings::ResetInstance();
+  Assets::Clear();
+}
