@@ -115,14 +115,15 @@ std::vector<GameObject*> World::RootObjects() const {
   return out;
 }
 
-GameObject* World::FindWithTag(const std::string& tag) const {
+GameObject* World::FindFirst(const std::function<bool(const GameObject&)>& match) const {
+  // Scenes in load order, roots by creation, depth first; objects active in the hierarchy only.
   for (GameObject* root : RootObjects()) {
     std::vector<GameObject*> stack{root};
     while (!stack.empty()) {
       GameObject* g = stack.back();
       stack.pop_back();
       if (!g->activeInHierarchy_) continue;
-      if (g->tag == tag) return g;
+      if (match(*g)) return g;
       const auto& kids = g->transform_->children_;
       for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
     }
@@ -130,19 +131,12 @@ GameObject* World::FindWithTag(const std::string& tag) const {
   return nullptr;
 }
 
+GameObject* World::FindWithTag(const std::string& tag) const {
+  return FindFirst([&tag](const GameObject& g) { return g.tag == tag; });
+}
+
 GameObject* World::Find(const std::string& name) const {
-  for (GameObject* root : RootObjects()) {
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-      GameObject* g = stack.back();
-      stack.pop_back();
-      if (!g->activeInHierarchy_) continue;
-      if (g->name == name) return g;
-      const auto& kids = g->transform_->children_;
-      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
-    }
-  }
-  return nullptr;
+  return FindFirst([&name](const GameObject& g) { return g.name == name; });
 }
 
 // ---- activation --------------------------------------------------------------------------------

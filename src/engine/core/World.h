@@ -116,6 +116,8 @@ class World {
   GameObject* FindWithTag(const std::string& tag) const;
   /// First active object with that name.
   GameObject* Find(const std::string& name) const;
+  /// First object active in the hierarchy, in scene order, that `match` accepts.
+  GameObject* FindFirst(const std::function<bool(const GameObject&)>& match) const;
 
   // --- frame --------------------------------------------------------------------------------
   /// Runs one frame of `realDeltaSeconds` real time (scaled by the time scale for game time).
