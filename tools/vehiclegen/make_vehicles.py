@@ -157,7 +157,7 @@ def vehicle(spec):
                 "type": "NUVEK_Engine", "minEngineRPM": s["idleRPM"], "maxEngineRPM": s["maxRPM"],
                 "maximumTorqueAsNM": s["torque"], "NMCurve": s["torqueCurve"],
                 "engineInertia": s["engineInertia"], "engineFriction": 0.2, "engineRevLimiter": True,
-                "turboCharged": s["turbo"],
+                "turboCharged": s["turbo"], "turboChargerCoEfficient": s["turboFactor"],
                 "outputEvent": {"calls": [{"target": "@Clutch", "component": "NUVEK_Clutch", "method": "ReceiveOutput"}]}}]},
             {"name": "Clutch", "components": [{
                 "type": "NUVEK_Clutch", "clutchInertia": 0.15, "engageRPM": s["engageRPM"], "automaticClutch": True,
@@ -169,7 +169,7 @@ def vehicle(spec):
         ] + differentials + [
             {"name": "Axles", "components": [{"type": "NUVEK_Axles"}], "children": axles},
             {"name": "Inputs", "components": [{"type": "NUVEK_Input"}]},
-            {"name": "Stability", "components": [{"type": "NUVEK_Stability"}]},
+            {"name": "Stability", "components": [{"type": "NUVEK_Stability", "TCSIntensity": s["tcsIntensity"]}]},
             {"name": "AeroDynamics", "components": [{"type": "NUVEK_AeroDynamics", "com": "@AeroDynamics/COM",
                                                      "downForce": s["downForce"], "airResistance": s["airResistance"],
                                                      "wheelResistance": s["wheelResistance"]}],
@@ -191,10 +191,14 @@ def vehicle(spec):
     return root
 
 
+# Figures checked with the headless scenarios (nuvek --headless --scenario NAME --vehicle sedan):
+# 0-100 km/h about 10 s, 100-0 km/h about 46 m with ABS, about 1.05 g on the 40 m skidpad.
+# The clutch takes up just above idle: engaging at 1600 RPM it let go again whenever first gear
+# pulled the engine below that, up to 14 km/h. A road sedan carries no wings: no downforce.
 SEDAN = {
-    "name": "Sedan", "mass": 1400, "torque": 300, "idleRPM": 800, "maxRPM": 7000, "engageRPM": 1600,
+    "name": "Sedan", "mass": 1400, "torque": 300, "idleRPM": 800, "maxRPM": 7000, "engageRPM": 1000,
     "torqueCurve": [[800, 0.72], [2500, 0.9], [4500, 1.0], [6200, 0.92], [7000, 0.8]],
-    "engineInertia": 0.15, "turbo": False,
+    "engineInertia": 0.15, "turbo": False, "turboFactor": 1.75,
     "gears": [3.6, 2.19, 1.41, 1.12, 0.87, 0.69], "finalDrive": 3.9, "shiftUp": 6400, "shiftDown": 3000,
     "axles": [
         {"name": "NUVEK_Axle_Front", "z": 1.35, "steer": True, "handbrake": False, "brakeMultiplier": 1.0},
@@ -204,17 +208,19 @@ SEDAN = {
     "track": 1.56, "radius": 0.33, "mountY": 0.45, "travel": 0.22, "spring": 50000, "damper": 3800, "wheelMass": 22,
     "brakeTorque": 3600, "steerAngle": 38, "antiroll": 3500,
     "bodyCenter": [0, 0.82, 0], "bodySize": [1.76, 0.9, 4.5], "com": [0, 0.42, 0.1],
-    "downForce": 10, "airResistance": 10, "wheelResistance": 30,
+    "downForce": 0, "airResistance": 10, "wheelResistance": 30, "tcsIntensity": 0.5,
     "originHeight": 0.45,
     "headLamp": [0.62, 0.76, 2.27], "tailLamp": [0.66, 0.9, -2.28],
     "bodyMesh": "meshes/sedan_body", "wheelMesh": "meshes/sedan_wheel", "paint": "materials/paint_red",
 }
 
+# A 4 t four-wheel-drive truck with a turbo diesel of about 210 kW: geared for 155 km/h at the
+# rev limit in top gear, with the drag of a tall box. See the scenarios' figures in the report.
 TRUCK = {
-    "name": "Truck", "mass": 4000, "torque": 700, "idleRPM": 650, "maxRPM": 4200, "engageRPM": 1100,
-    "torqueCurve": [[650, 0.75], [1400, 0.95], [2200, 1.0], [3500, 0.9], [4200, 0.78]],
-    "engineInertia": 0.3, "turbo": True,
-    "gears": [5.2, 3.1, 2.0, 1.4, 1.0, 0.8], "finalDrive": 4.1, "shiftUp": 3800, "shiftDown": 1700,
+    "name": "Truck", "mass": 4000, "torque": 650, "idleRPM": 650, "maxRPM": 3600, "engageRPM": 1000,
+    "torqueCurve": [[650, 0.7], [1400, 0.95], [2000, 1.0], [3000, 0.88], [3600, 0.72]],
+    "engineInertia": 0.3, "turbo": True, "turboFactor": 1.35,
+    "gears": [4.8, 2.9, 1.95, 1.4, 1.1, 0.9], "finalDrive": 4.7, "shiftUp": 3300, "shiftDown": 1500,
     "axles": [
         {"name": "NUVEK_Axle_Front", "z": 2.1, "steer": True, "handbrake": False, "brakeMultiplier": 1.0},
         {"name": "NUVEK_Axle_Rear", "z": -1.9, "steer": False, "handbrake": True, "brakeMultiplier": 0.8},
@@ -226,7 +232,7 @@ TRUCK = {
     "track": 1.9, "radius": 0.5, "mountY": 0.68, "travel": 0.3, "spring": 120000, "damper": 9000, "wheelMass": 60,
     "brakeTorque": 9000, "steerAngle": 34, "antiroll": 9000,
     "bodyCenter": [0, 1.6, 0], "bodySize": [2.3, 2.1, 6.3], "com": [0, 0.9, 0.3],
-    "downForce": 0, "airResistance": 25, "wheelResistance": 60,
+    "downForce": 0, "airResistance": 45, "wheelResistance": 60, "tcsIntensity": 0.5,
     "originHeight": 0.7,
     "headLamp": [0.78, 1.15, 3.12], "tailLamp": [0.95, 1.0, -3.22],
     "bodyMesh": "meshes/truck_body", "wheelMesh": "meshes/truck_wheel", "paint": "materials/paint_blue",

@@ -27,17 +27,35 @@ constexpr float kSkidpadStartKmh = 30.0f;       // km/h, first target speed
 constexpr float kSkidpadRampKmhPerS = 0.5f;     // km/h per second: slow enough to stay steady
 constexpr float kOnLineMetres = 1.5f;           // m: radial error that still counts as on the circle
 constexpr float kWindowSeconds = 2.0f;          // s, averaging window of the lateral acceleration
+constexpr float kSpeedBandKmh = 1.5f;           // km/h: speed error that still counts as steady
+constexpr float kSteadyBandG = 0.06f;           // g: spread of the lateral acceleration within a window
 
 // One frame's reading on the circle.
 struct SkidpadSample {
-  float lateral = 0.0f;  // m/s²
-  float error = 0.0f;    // m, off the circle (+ outside)
-  float speed = 0.0f;    // km/h
+  float lateral = 0.0f;      // m/s², v² / r of the path
+  float error = 0.0f;        // m, off the circle (+ outside)
+  float speedError = 0.0f;   // km/h, off the target speed
+  float speed = 0.0f;        // km/h
 };
 
-// Clockwise (turning right) around the centre at rising speed; the driver's steering follows a
-// point on the circle ahead. The lateral acceleration is speed × yaw rate, averaged over 2 s
-// windows in which the car stayed on the circle; the best such window is the car's steady grip.
+// A window counts as steady cornering when the car held the circle and the target speed all
+// through it and the lateral acceleration stayed within a narrow band (no spin, no slide out).
+bool Steady(const std::deque<SkidpadSample>& window, float& mean) {
+  float sum = 0.0f, lo = 1e9f, hi = -1e9f;
+  for (const SkidpadSample& s : window) {
+    if (std::fabs(s.error) > kOnLineMetres || std::fabs(s.speedError) > kSpeedBandKmh) return false;
+    sum += s.lateral;
+    lo = std::min(lo, s.lateral);
+    hi = std::max(hi, s.lateral);
+  }
+  mean = sum / static_cast<float>(window.size());
+  return hi - lo <= kSteadyBandG * kGravity;
+}
+
+// Clockwise (turning right) around the centre at slowly rising speed; the driver's steering
+// follows a point on the circle ahead. The lateral acceleration is v² / r of the path, averaged
+// over 2 s windows of steady cornering; the best such window is the car's steady grip. The run
+// ends when the car can no longer hold the circle.
 bool Skidpad(ScenarioContext& ctx) {
   ScenarioDriver d(ctx);
   const Vector3 start = kSkidpadCentre + Vector3(-kSkidpadRadius, SpawnHeight(d), 0.0f);
@@ -52,7 +70,7 @@ bool Skidpad(ScenarioContext& ctx) {
   float target = kSkidpadStartKmh;
   const double t0 = d.time();
 
-  d.RunUntil(200.0f, [&] {
+  d.RunUntil(240.0f, [&] {
     const float elapsed = static_cast<float>(d.time() - t0);
     target = kSkidpadStartKmh + kSkidpadRampKmhPerS * std::max(elapsed - 5.0f, 0.0f);
     hold.Update(target);
@@ -69,25 +87,17 @@ bool Skidpad(ScenarioContext& ctx) {
     integral = engine::Mathf::Clamp(integral + error * kFrame * 0.02f, -0.3f, 0.3f);
     d.Steer(engine::Mathf::Clamp(PursuitSteer(d, ahead) + 0.03f * error + integral, -1.0f, 1.0f));
 
-    Vector3 v = d.Velocity();
-    v.y = 0.0f;
-    window.push_back({v.magnitude() * std::fabs(d.YawRate()), error, d.SpeedKmh()});
+    // Centripetal acceleration of the path: the speed along the circle, squared, over the radius.
+    const float along = Vector3::Dot(d.Velocity(), tangent);
+    window.push_back({along * along / dist, error, d.SpeedKmh() - target, d.SpeedKmh()});
     if (window.size() > windowFrames) window.pop_front();
-    if (window.size() == windowFrames && elapsed > 8.0f) {
-      bool onLine = true;
-      float sum = 0.0f;
-      for (const SkidpadSample& s : window) {
-        onLine = onLine && std::fabs(s.error) <= kOnLineMetres;
-        sum += s.lateral;
-      }
-      const float mean = sum / static_cast<float>(window.size());
-      if (onLine && mean > best) {
-        best = mean;
-        bestSpeed = window.back().speed;
-        bestError = error;
-      }
+    float mean = 0.0f;
+    if (window.size() == windowFrames && elapsed > 8.0f && Steady(window, mean) && mean > best) {
+      best = mean;
+      bestSpeed = window.back().speed;
+      bestError = error;
     }
-    // The car has run wide for good: it has found its limit.
+    // The car has run off the circle for good: it has found its limit.
     if (std::fabs(error) > 3.0f * kOnLineMetres) {
       if (offSince < 0.0) offSince = d.time();
     } else {

@@ -179,7 +179,8 @@ double ScenarioDriver::Round(double v, int decimals) {
 
 void SpeedHold::Update(float targetKmh) {
   const float error = targetKmh - d_.SpeedKmh();
-  integral_ = engine::Mathf::Clamp(integral_ + error * kFrame * 0.05f, 0.0f, 1.0f);
+  // The integral only gathers near the target, so the run-up does not wind it up.
+  if (std::fabs(error) < 5.0f) integral_ = engine::Mathf::Clamp(integral_ + error * kFrame * 0.05f, 0.0f, 1.0f);
   const float throttle = engine::Mathf::Clamp01(0.08f * error + integral_);
   d_.Throttle(throttle);
   d_.Brake(error < -8.0f ? engine::Mathf::Clamp01(-0.05f * (error + 8.0f)) : 0.0f);

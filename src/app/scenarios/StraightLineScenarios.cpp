@@ -189,40 +189,72 @@ NUVEK_SCENARIO("brake", Brake);
 
 // ---- nitrous -------------------------------------------------------------------------------------
 
+// Full throttle from standstill with the nitrous button pressed from `pressAtKmh` on, and let go
+// once the boost has stopped with the bottle at its reserve. Fills `bottle` with what the bottle
+// did: boost time, what was left, the level two seconds after the release and the refill time.
+double NitrousRun(ScenarioContext& ctx, float pressAtKmh, Json& bottle) {
+  ScenarioDriver d(ctx);
+  if (!StartOnRunway(d)) return -1.0;
+  NUVEK_OtherAddons* addons = d.car()->OtherAddonsManager();
+  NUVEK_Nos* nos = addons ? addons->Nos() : nullptr;
+  if (!nos) {
+    d.Fail("the vehicle has no nitrous");
+    return -1.0;
+  }
+  const float full = nos->timer;
+  double inUse = 0.0, spentAt = -1.0, fullAgainAt = -1.0;
+  float left = full, levelAfterPause = -1.0f;
+  bool pressed = false;
+  auto watch = [&] {
+    if (!pressed && d.SpeedKmh() >= pressAtKmh) {
+      pressed = true;
+      d.Nitrous(true);
+    }
+    if (pressed && spentAt < 0.0) {
+      if (nos->nosInUse) inUse += 1.0 / 60.0;
+      if (!nos->nosInUse && nos->timer <= 0.1f) {
+        spentAt = d.time();
+        left = nos->timer;
+        d.Nitrous(false);
+      }
+    }
+    if (spentAt >= 0.0 && levelAfterPause < 0.0f && d.time() - spentAt >= 2.0) levelAfterPause = nos->timer;
+    if (spentAt >= 0.0 && fullAgainAt < 0.0 && nos->timer >= nos->durationTime) fullAgainAt = d.time();
+  };
+  const double t = FullThrottle(d, 60.0f, false, watch).time0to100;
+  // Coast while the bottle refills.
+  d.Throttle(0.0f);
+  d.RunUntil(10.0f, [&] {
+    watch();
+    return fullAgainAt >= 0.0;
+  });
+  bottle["press_at_kmh"] = pressAtKmh;
+  bottle["bottle_s"] = ScenarioDriver::Round(full, 2);
+  bottle["boost_s"] = ScenarioDriver::Round(inUse, 2);
+  bottle["left_s"] = ScenarioDriver::Round(left, 2);
+  bottle["left_2s_after_release_s"] = ScenarioDriver::Round(levelAfterPause, 2);
+  bottle["full_again_after_release_s"] = spentAt >= 0.0 && fullAgainAt >= 0.0 ? ScenarioDriver::Round(fullAgainAt - spentAt, 2) : -1.0;
+  return t;
+}
+
+// 0-100 km/h without nitrous, with the button pressed from the start, and pressed from 50 km/h
+// (past the launch, where the wheels no longer spin).
 bool Nitrous(ScenarioContext& ctx) {
-  double plain = -1.0, boosted = -1.0;
+  double plain = -1.0;
   {
     ScenarioDriver d(ctx);
     if (!StartOnRunway(d)) return false;
     plain = FullThrottle(d, 60.0f, false, {}).time0to100;
   }
-  ScenarioDriver d(ctx);
-  if (!StartOnRunway(d)) return false;
-  NUVEK_OtherAddons* addons = d.car()->OtherAddonsManager();
-  NUVEK_Nos* nos = addons ? addons->Nos() : nullptr;
-  if (!nos) return d.Fail("the vehicle has no nitrous");
-  const float bottle = nos->timer;
-  double inUse = 0.0;
-  d.Nitrous(true);
-  boosted = FullThrottle(d, 60.0f, false, [&] {
-              if (nos->nosInUse) inUse += 1.0 / 60.0;
-            }).time0to100;
-  const float afterRun = nos->timer;
-  // Released: the bottle waits, then refills.
-  d.Nitrous(false);
-  d.Throttle(0.0f);
-  d.RunFor(2.0f);
-  const float afterPause = nos->timer;
-  d.RunFor(4.0f);
+  Json fromStart = Json::object(), from50 = Json::object();
+  const double boosted = NitrousRun(ctx, 0.0f, fromStart);
+  const double rolling = NitrousRun(ctx, 50.0f, from50);
   ctx.report["time_0_100_s"] = ScenarioDriver::Round(plain);
   ctx.report["time_0_100_s_nitrous"] = ScenarioDriver::Round(boosted);
-  ctx.report["nitrous_bottle_s"] = ScenarioDriver::Round(bottle, 2);
-  ctx.report["nitrous_in_use_s"] = ScenarioDriver::Round(inUse, 2);
-  ctx.report["nitrous_left_s"] = ScenarioDriver::Round(afterRun, 2);
-  ctx.report["nitrous_left_after_2s_pause"] = ScenarioDriver::Round(afterPause, 2);
-  ctx.report["nitrous_refilled_s"] = ScenarioDriver::Round(nos->timer, 2);
-  ctx.report["nitrous_amount_end"] = ScenarioDriver::Round(nos->amount, 2);
-  return plain > 0.0 && boosted > 0.0;
+  ctx.report["time_0_100_s_nitrous_from_50"] = ScenarioDriver::Round(rolling);
+  ctx.report["bottle"] = fromStart;
+  ctx.report["bottle_from_50"] = from50;
+  return plain > 0.0 && boosted > 0.0 && rolling > 0.0;
 }
 NUVEK_SCENARIO("nitrous", Nitrous);
 

@@ -10,6 +10,7 @@
 #include "vehicle/NUVEK_Gearbox.h"
 #include "vehicle/NUVEK_Axle.h"
 #include "vehicle/NUVEK_Stability.h"
+#include "vehicle/NUVEK_AeroDynamics.h"
 #include "vehicle/NUVEK_WheelCollider.h"
 namespace {
 void Dump(ScenarioDriver& d) {
@@ -39,10 +40,13 @@ bool Trace(ScenarioContext& ctx) {
   if (m == "slope") {
     ScenarioDriver e(ctx);
     e.Start("Flat Test", {-80, 3.98f + (truck ? 1.0f : 0.6f), 0}, 0, -5.7106f, 0);
+    if (std::getenv("ALL4")) e.car()->FrontAxle()->isHandbrake = true;
     e.Handbrake(true);
     double nx = 0; e.RunFor(12, [&] { if (e.time() >= nx) { Dump(e); nx = e.time() + every; } });
     return true;
   }
+  if (std::getenv("NOSTAB")) d.car()->Stability()->SetEnabled(false);
+  if (std::getenv("NOAERO")) d.car()->AeroDynamics()->SetEnabled(false);
   if (m == "accel") { d.Throttle(1); d.RunFor(40, each); }
   if (m == "brake") { d.Throttle(1); d.RunUntil(40, [&]{ each(); return d.SpeedKmh() > 104; }); d.Throttle(0); d.Brake(1); d.RunFor(6, each); }
   return true;

@@ -107,6 +107,7 @@ class PhysicsBody {
   bool needsRebuild = true;   ///< child set changed
   bool massDirty = true;      ///< mass, centre of mass or child poses changed
   int depth = 0;              ///< hierarchy depth, parents are written back first
+  const void* parent = nullptr;  ///< parent transform the depth was taken with
   uint32_t generation = 0;    ///< bumped on every rebuild (joints re-anchor)
 
   std::vector<PhysicsShape*> children;  ///< solid colliders, in compound order

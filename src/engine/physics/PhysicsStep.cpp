@@ -60,6 +60,9 @@ void PhysicsSystem::SyncTransforms() {
       }
     }
   }
+  // A body moved to another parent may now sit above or below other bodies.
+  for (PhysicsBody* b : bodies_)
+    if (b->owner->transform()->parent() != b->parent) structureDirty_ = true;
   if (structureDirty_) RebuildStructure();
   for (PhysicsBody* b : bodies_) {
     Rigidbody* r = b->owner;

@@ -235,6 +235,7 @@ void PhysicsSystem::RebuildStructure() {
     int depth = 0;
     for (const Transform* x = b->owner->transform()->parent(); x; x = x->parent()) ++depth;
     b->depth = depth;
+    b->parent = b->owner->transform()->parent();
     // Bodies carrying wheels never sleep: the wheels push them every step.
     const bool sleepless = !b->wheels.empty();
     if (sleepless != b->builtSleepless && b->rb) {
@@ -559,8 +560,20 @@ void PhysicsSystem::PlaceOwnObject(PhysicsShape* s) {
   o->setInterpolationWorldTransform(o->getWorldTransform());
   if (fresh) {
     dynamics_->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  } else if (!s->body) {
+    WakeTouching(o);
   }
   dynamics_->updateSingleAabb(o);
+}
+
+void PhysicsSystem::WakeTouching(const btCollisionObject* o) {
+  // Scenery moved by code: bodies asleep on it must notice.
+  const int n = dispatcher_->getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
+    const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : (m->getBody1() == o ? m->getBody0() : nullptr);
+    if (other) const_cast<btCollisionObject*>(other)->activate(true);
+  }
 }
 
 void PhysicsSystem::DropOwnObject(PhysicsShape* s) {

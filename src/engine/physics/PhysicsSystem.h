@@ -122,6 +122,7 @@ class PhysicsSystem : public WorldSystem {
   void ApplyDamping(PhysicsBody* b);
   void PlaceOwnObject(PhysicsShape* s);
   void DropOwnObject(PhysicsShape* s);
+  void WakeTouching(const btCollisionObject* o);
   void Refilter(btCollisionObject* o);
   void ForgetPairsOf(uint32_t colliderId);
   // shapes (PhysicsShapes.cpp)

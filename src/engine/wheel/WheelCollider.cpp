@@ -1,16 +1,20 @@
 // The wheel collider: ground cast, suspension, wheel spin and tyre forces on the vehicle body.
 //
-// Tyre model, per sub-step of the physics step, for the contact patch of one wheel:
+// Suspension: a ray from the top of the travel along the mount's down axis; spring (from the
+// target position) plus damper along the contact normal, never pulling, with a bump stop.
+//
+// Tyre, per sub-step of the physics step, for the contact patch of one wheel:
 //   - the ground speed of the patch is predicted to the end of the sub-step from the body's
 //     velocity, gravity and the forces the game added this step; the wheel's spin from the motor
 //     torque and its damping;
-//   - the brake is a friction torque: it holds the wheel at rest when it can, else it slows it;
-//   - in each direction the tyre pushes with the force that would cancel the patch's slip speed
-//     in this sub-step, but never more than the friction curve allows at the present slip
-//     (combined slip: the two slips scaled by their extremum slips share one curve position,
-//     which gives the friction ellipse). Below walking pace the tyre may stick up to its peak
-//     grip, so a parked car neither creeps nor slides, and a braked one holds on a slope.
-//   The share of the body's mass each wheel moves is its share of the load.
+//   - the brake is a friction torque: it holds the wheel still when it can, else it slows it;
+//   - in each direction the tyre force balances the grip the friction curve gives at the slip
+//     left at the end of the sub-step (implicit, so stiff curves stay stable at 50 Hz), at most
+//     the force that cancels the slip. Both slips, scaled by their extremum slips, share one
+//     curve position (combined slip), and the pair is held inside the ellipse of the two peaks.
+//     Below walking pace the patch may stick up to its peak grip, so a parked car neither creeps
+//     nor slides and a braked one holds on a slope.
+//   Each wheel moves the share of the body's mass that its load is of the total.
 #include "engine/wheel/WheelCollider.h"
 
 #include <algorithm>
@@ -159,6 +163,35 @@ struct Patch {
     out.slipX = endX(std::fabs(out.fx));
     out.slipY = endY(std::fabs(out.fy));
     return out;
+  }
+
+  // One sub-step of the wheel on the patch: motor and damping, then brake and tyre together.
+  // The brake is a friction torque: it holds the wheel still when it can, else it slows it, and
+  // it never turns it back. Returns the spin at the end; `out` gets the patch forces.
+  float StepWheel(float spin, float motor, float brake, float damping, float vx, float vy, PatchForces& out) const {
+    const float free = (spin + h * motor / inertia) / (1.0f + h * damping / inertia);
+    const float brakeStop = brake * h / inertia;  // spin the brake alone takes away in the sub-step
+    // Brake torque needed to keep the wheel still against the tyre with forces `held`.
+    auto neededToHold = [&](const PatchForces& held) { return held.fx * radius - inertia * free / h; };
+    if (brake > 0.0f && std::fabs(free) <= brakeStop) {
+      out = Solve(0.0f, true, vx, vy);
+      const float needed = neededToHold(out);
+      if (std::fabs(needed) <= brake) return 0.0f;
+      const float turning = free + h * SignOf(needed) * brake / inertia;
+      out = Solve(turning, false, vx, vy);
+      const float end = turning - out.fx * radius * h / inertia;
+      return end * free < 0.0f ? 0.0f : end;
+    }
+    const float turning = brake > 0.0f ? free - SignOf(free) * brakeStop : free;
+    out = Solve(turning, false, vx, vy);
+    const float end = turning - out.fx * radius * h / inertia;
+    if (brake > 0.0f && end * free < 0.0f) {
+      // It would turn back: the brake holds it if it can.
+      const PatchForces held = Solve(0.0f, true, vx, vy);
+      if (std::fabs(neededToHold(held)) <= brake) out = held;
+      return 0.0f;
+    }
+    return end;
   }
 };
 
@@ -373,39 +406,12 @@ void WheelCollider::UpdateTyre(float dt, float sprungMass) {
     PatchForces last;
     for (int i = 0; i < steps; ++i) {
       const float px = vx + ax * h, py = vy + ay * h;
-      const float free = (spin + h * motor / inertia) / (1.0f + h * damping / inertia);
-      const float brakeStop = brake * h / inertia;
       PatchForces p;
-      float end = free;
-      if (brake > 0.0f && std::fabs(free) <= brakeStop) {
-        // The brake can stop the wheel: see whether it also holds it against the tyre.
-        p = patch.Solve(0.0f, true, px, py);
-        const float needed = p.fx * r - inertia * free / h;
-        if (std::fabs(needed) <= brake) {
-          end = 0.0f;
-        } else {
-          const float turning = free + h * SignOf(needed) * brake / inertia;
-          p = patch.Solve(turning, false, px, py);
-          end = turning - p.fx * r * h / inertia;
-          if (end * free < 0.0f) end = 0.0f;
-        }
-      } else {
-        const float turning = brake > 0.0f ? free - SignOf(free) * brakeStop : free;
-        p = patch.Solve(turning, false, px, py);
-        end = turning - p.fx * r * h / inertia;
-        if (brake > 0.0f && end * free < 0.0f) {
-          // It would turn back: the brake holds it if it can.
-          const PatchForces heldForces = patch.Solve(0.0f, true, px, py);
-          const float needed = heldForces.fx * r - inertia * free / h;
-          if (std::fabs(needed) <= brake) p = heldForces;
-          end = 0.0f;
-        }
-      }
+      spin = patch.StepWheel(spin, motor, brake, damping, px, py, p);
       impulseX += p.fx * h;
       impulseY += p.fy * h;
       vx = px + p.fx * h * patch.invMass;
       vy = py + p.fy * h * patch.invMass;
-      spin = end;
       last = p;
       patch.preferX = p.slipX;
       patch.preferY = p.slipY;

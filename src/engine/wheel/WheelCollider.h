@@ -17,31 +17,32 @@ class PhysicsBody;
 /// Tyre friction: the coefficient rises from (0, 0) to the extremum, moves to the asymptote, then
 /// stays flat. Force = coefficient × stiffness × load.
 struct WheelFrictionCurve {
-  float extremumSlip = 0.4f;
-  float extremumValue = 1.0f;
-  float asymptoteSlip = 0.8f;
-  float asymptoteValue = 0.5f;
-  float stiffness = 1.0f;
+  float extremumSlip = 0.4f;    ///< slip of the peak (forward: slip ratio; sideways: lateral / forward speed)
+  float extremumValue = 1.0f;   ///< coefficient at the peak
+  float asymptoteSlip = 0.8f;   ///< slip from which the coefficient stays flat
+  float asymptoteValue = 0.5f;  ///< coefficient when sliding
+  float stiffness = 1.0f;       ///< multiplier of the whole curve (the ground's grip)
   /// Coefficient at a slip (sign ignored), before the stiffness.
   float Evaluate(float slip) const;
   void Reflect(Reflector& r);
 };
 
-/// Spring force (N/m), damper (N·s/m) and rest position along the travel: 0 = fully extended
-/// (body highest), 1 = fully compressed.
+/// Suspension spring. It pushes the wheel toward the target position along the travel (0 = fully
+/// extended, body highest; 1 = fully compressed); under load the wheel sits a further
+/// load / spring deeper. It never pulls.
 struct JointSpring {
-  float spring = 35000.0f;
-  float damper = 4500.0f;
-  float targetPosition = 0.5f;
+  float spring = 35000.0f;      ///< N/m
+  float damper = 4500.0f;       ///< N·s/m
+  float targetPosition = 0.5f;  ///< 0..1 along the travel
   void Reflect(Reflector& r);
 };
 
 /// The last ground contact of a wheel. A zero point means no contact.
 struct WheelHit {
-  Vector3 point{};
-  Vector3 normal{};
-  Vector3 forwardDir{};
-  Vector3 sidewaysDir{};
+  Vector3 point{};        ///< world contact point
+  Vector3 normal{};       ///< world ground normal
+  Vector3 forwardDir{};   ///< wheel heading laid onto the ground
+  Vector3 sidewaysDir{};  ///< the wheel's right on the ground
   Collider* collider = nullptr;
   float force = 0.0f;         ///< suspension force, N
   float forwardSlip = 0.0f;   ///< > 0 when the tread moves forward faster than the ground
@@ -53,7 +54,7 @@ class WheelCollider : public Collider {
   // --- authored ---------------------------------------------------------------------------
   float mass = 20.0f;                 ///< kg, spin inertia = mass × radius² / 2
   float radius = 0.35f;               ///< m
-  float wheelDampingRate = 0.25f;     ///< spin damping
+  float wheelDampingRate = 0.25f;     ///< N·m of spin damping per rad/s
   float suspensionDistance = 0.3f;    ///< m of travel
   float forceAppPointDistance = 0.0f; ///< m above the wheel's lowest point where forces act
   Vector3 center{};                   ///< top of the travel (wheel centre fully compressed), in the mount's frame

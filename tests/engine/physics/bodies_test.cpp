@@ -272,3 +272,14 @@ TEST_F(Bodies, KinematicSwitchOffHandsTheBodyBackToGravity) {
   Seconds(0.5f);
   EXPECT_LT(box->transform()->position().y, 9.0f);
 }
+
+TEST_F(Bodies, SleepingBodyWakesWhenItsFloorIsMovedAway) {
+  GameObject* floor = Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
+  GameObject* box = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, 1.0f);
+  auto* rb = box->GetComponent<Rigidbody>();
+  Seconds(4.0f);
+  ASSERT_TRUE(rb->IsSleeping());
+  floor->transform()->SetPosition({50, -0.5f, 0});
+  Seconds(1.0f);
+  EXPECT_LT(box->transform()->position().y, -2.0f) << "nothing holds it any more";
+}

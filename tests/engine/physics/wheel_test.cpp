@@ -204,28 +204,23 @@ TEST_P(Wheels, CornersAtTheLimitNearOneG) {
   float target = 8.0f;
   float best = 0.0f;
   std::vector<Vector3> velocities;
-  for (int step = 0; step < 4000; ++step) {
-    // Speed held by the rear wheels; the wanted speed rises slowly until the tyres give up.
-    target += 0.25f * kStep;
-    const float v = car.forwardSpeed();
-    car.Motor(0.0f, std::clamp((target - v) * 600.0f, -300.0f, 600.0f));
+  // Speed held by all four wheels while the wanted speed rises past what the tyres can carry
+  // round the circle: beyond it the car runs wide and the lateral acceleration stops rising.
+  for (; target < 22.0f; target += 0.3f * kStep) {
+    const float drive = std::clamp((target - car.forwardSpeed()) * 600.0f, -300.0f, 600.0f);
+    car.Motor(0.5f * drive, 0.5f * drive);
     Steps(1);
     velocities.push_back(car.body->velocity());
     // Lateral acceleration over the last second: turn of the velocity vector times the speed.
     if (velocities.size() > 50) {
       const Vector3 a = velocities[velocities.size() - 51], b = velocities.back();
-      const float turn = Vector3::Angle(a, b) * 0.0174533f;  // rad in 1 s
-      const float lateral = turn * 0.5f * (a.magnitude() + b.magnitude());
-      best = std::max(best, lateral);
+      best = std::max(best, Vector3::Angle(a, b) * 0.0174533f * 0.5f * (a.magnitude() + b.magnitude()));
     }
-    const Vector3 fwd = car.root->transform()->forward();
-    const float slide = Vector3::Angle(fwd, car.body->velocity());
-    if (slide > 20.0f && car.body->velocity().magnitude() > 2.0f) break;  // spun out
-    if (car.root->transform()->up().y < 0.5f) break;                     // rolled over
+    ASSERT_LT(Vector3::Angle(car.root->transform()->forward(), car.body->velocity()), 20.0f) << "spun out";
   }
   Record("lateralG", best / kG);
-  EXPECT_GT(best / kG, 0.8f);
-  EXPECT_LT(best / kG, 1.1f);
+  EXPECT_GT(best / kG, 0.85f);
+  EXPECT_LT(best / kG, 1.05f);
   EXPECT_GT(car.root->transform()->up().y, 0.9f) << "stays on its wheels";
 }
 

@@ -1,0 +1,148 @@
+// The driving scenarios played headless through the whole application, in-process: the shipped
+// vehicles' figures on dry asphalt, the terrain's ground lookup, nitrous and limiter, and the same
+// report twice for the same run. The ten-minute "endurance" drive is left to manual runs
+// (nuvek --headless --scenario endurance).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "app/Application.h"
+#include "app/CommandLine.h"
+#include "engine/core/JsonReflect.h"
+
+using engine::Json;
+
+namespace {
+
+// Runs one scenario as `nuvek --headless --scenario NAME --vehicle VEHICLE --report FILE` would,
+// and returns the report (null when it was not written).
+Json RunScenario(const std::string& name, const std::string& vehicle) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("nuvek_scenario_" + name + "_" + vehicle + ".json");
+  std::filesystem::remove(file);
+  AppOptions options;
+  options.headless = true;
+  options.scenario = name;
+  options.vehicle = vehicle;
+  options.report = file.string();
+  Application app(options, "nuvek");
+  app.Run();
+  std::ifstream in(file);
+  if (!in) return Json();
+  Json report = Json::parse(in, nullptr, false);
+  std::filesystem::remove(file);
+  return report.is_discarded() ? Json() : report;
+}
+
+double Number(const Json& report, const char* key) {
+  return report.contains(key) && report[key].is_number() ? report[key].get<double>() : -1.0;
+}
+
+// Every report names its run, kept every frame finite and says it succeeded.
+void ExpectSound(const Json& r, const std::string& name, const std::string& vehicle) {
+  ASSERT_TRUE(r.is_object()) << name << " " << vehicle << " wrote no report";
+  EXPECT_EQ(r.value("scenario", ""), name);
+  EXPECT_EQ(r.value("vehicle", ""), vehicle);
+  EXPECT_FALSE(r.value("nan_seen", true)) << name << " " << vehicle << ": " << r.dump();
+  EXPECT_TRUE(r.value("ok", false)) << name << " " << vehicle << ": " << r.dump();
+  EXPECT_GT(Number(r, "simulated_s"), 1.0);
+}
+
+// A figure of a report within [lo, hi].
+struct Figure {
+  const char* scenario;
+  const char* vehicle;
+  const char* key;
+  double lo, hi;
+};
+
+}  // namespace
+
+TEST(Scenarios, ShippedVehiclesMeetTheirFiguresOnDryAsphalt) {
+  // The sedan's targets, and what is sensible for a 4 t four-wheel-drive truck.
+  const Figure figures[] = {
+      {"accel", "sedan", "time_0_100_s", 6.0, 12.0},
+      {"accel", "sedan", "top_speed_kmh", 150.0, 240.0},
+      {"brake", "sedan", "distance_100_0_m_abs", 35.0, 50.0},
+      {"skidpad", "sedan", "lateral_g", 0.8, 1.1},
+      {"accel", "truck", "time_0_100_s", 10.0, 25.0},
+      {"accel", "truck", "top_speed_kmh", 120.0, 180.0},
+      {"brake", "truck", "distance_100_0_m_abs", 40.0, 65.0},
+      {"skidpad", "truck", "lateral_g", 0.6, 1.0},
+  };
+  std::map<std::string, Json> reports;
+  for (const Figure& f : figures) {
+    const std::string id = std::string(f.scenario) + "/" + f.vehicle;
+    if (!reports.count(id)) {
+      reports[id] = RunScenario(f.scenario, f.vehicle);
+      ExpectSound(reports[id], f.scenario, f.vehicle);
+    }
+    const double v = Number(reports[id], f.key);
+    EXPECT_GE(v, f.lo) << id << " " << f.key;
+    EXPECT_LE(v, f.hi) << id << " " << f.key;
+  }
+  // Locked wheels stop later than ABS does; the automatic gearbox went up through its gears.
+  for (const char* vehicle : {"sedan", "truck"}) {
+    const Json& brake = reports[std::string("brake/") + vehicle];
+    EXPECT_GT(Number(brake, "distance_100_0_m_no_abs"), Number(brake, "distance_100_0_m_abs")) << vehicle;
+    const Json& accel = reports[std::string("accel/") + vehicle];
+    ASSERT_TRUE(accel["gear_changes"].is_array());
+    EXPECT_GE(accel["gear_changes"].size(), 3u) << vehicle;
+    int gear = 1;
+    for (const Json& change : accel["gear_changes"]) {
+      EXPECT_EQ(change["from"], gear) << vehicle;
+      EXPECT_EQ(change["to"], gear + 1) << vehicle;
+      ++gear;
+    }
+  }
+}
+
+TEST(Scenarios, HandbrakeTurnsTheCarAndHoldsItOnTheSlope) {
+  const Json r = RunScenario("handbrake", "sedan");
+  ExpectSound(r, "handbrake", "sedan");
+  // Pulled at 60 km/h with full steering, the rear steps out: far more yaw than steering alone.
+  EXPECT_NEAR(Number(r, "speed_before_kmh"), 60.0, 3.0);
+  EXPECT_GT(Number(r, "yaw_change_deg"), 1.5 * Number(r["without_handbrake"], "yaw_change_deg"));
+  EXPECT_LT(Number(r, "speed_after_kmh"), Number(r, "speed_before_kmh"));
+  // Parked on 10 %: a car that rolled away would cover metres in 10 s. (The rear-only handbrake
+  // still lets it creep a few centimetres a second: the wheel collider holds each wheel's own
+  // share of the body's weight only.)
+  EXPECT_GE(Number(r, "slope_creep_10s_m"), 0.0);
+  EXPECT_LT(Number(r, "slope_creep_10s_m"), 0.3);
+}
+
+TEST(Scenarios, EachWheelReadsTheGroundOfTheTerrainLayerUnderIt) {
+  for (const char* vehicle : {"sedan", "truck"}) {
+    const Json r = RunScenario("terrain", vehicle);
+    ExpectSound(r, "terrain", vehicle);
+    // Layers asphalt, grass, dirt map to ground entries 0, 1, 2.
+    EXPECT_EQ(r["ground_index_by_layer"], Json::parse("[[0,0,0,0],[1,1,1,1],[2,2,2,2]]")) << vehicle;
+  }
+}
+
+TEST(Scenarios, NitrousBottleAndSpeedLimiter) {
+  const Json nos = RunScenario("nitrous", "truck");
+  ExpectSound(nos, "nitrous", "truck");
+  // A full 3 s bottle boosts for 2.9 s, waits 2 s after the release, then refills in 2.9 s.
+  EXPECT_NEAR(Number(nos["bottle"], "boost_s"), 2.9, 0.05);
+  EXPECT_NEAR(Number(nos["bottle"], "left_s"), 0.1, 0.03);
+  EXPECT_NEAR(Number(nos["bottle"], "full_again_after_release_s"), 4.9, 0.1);
+  // The truck has the grip to use it.
+  EXPECT_LT(Number(nos, "time_0_100_s_nitrous"), Number(nos, "time_0_100_s"));
+
+  const Json lim = RunScenario("limiter", "sedan");
+  ExpectSound(lim, "limiter", "sedan");
+  EXPECT_TRUE(lim.value("limiting_seen", false));
+  EXPECT_GT(Number(lim, "top_speed_kmh"), 78.0);
+  EXPECT_LT(Number(lim, "top_speed_kmh"), 82.0);
+}
+
+TEST(Scenarios, TheSameRunGivesTheSameReport) {
+  const Json first = RunScenario("brake", "sedan");
+  const Json second = RunScenario("brake", "sedan");
+  ExpectSound(first, "brake", "sedan");
+  EXPECT_EQ(first.dump(), second.dump());
+}
