@@ -23,6 +23,7 @@ With no options the game opens in a window.
   --size WxH              window size (default 1280x720)
   --fullscreen            fullscreen window
   --seed N                seed of the game's random numbers (default 12345)
+  --dump FILE.json        at the end, write every object with its components' fields (inspector)
   --verbose               print info messages of the log
 )";
 }
@@ -52,6 +53,7 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& o, std::string& error) 
     else if (a == "--screenshot") { if (!value(i, o.screenshot)) return false; }
     else if (a == "--audio-out") { if (!value(i, o.audioOut)) return false; }
     else if (a == "--data-dir") { if (!value(i, o.dataDir)) return false; }
+    else if (a == "--dump") { if (!value(i, o.dump)) return false; }
     else if (a == "--frames" || a == "--seed" || a == "--size") {
       if (!value(i, v)) return false;
       char* end = nullptr;

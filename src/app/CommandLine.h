@@ -16,6 +16,7 @@ struct AppOptions {
   std::string screenshot;  ///< write the last frame here as PNG
   std::string audioOut;    ///< write what a player would hear to this WAV file
   std::string dataDir;     ///< where the preference store lives
+  std::string dump;        ///< write the world's objects and fields as JSON here when the run ends
   int width = 1280, height = 720;
   bool fullscreen = false;
   uint64_t seed = 12345;

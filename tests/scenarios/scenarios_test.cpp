@@ -61,44 +61,50 @@ struct Figure {
 
 }  // namespace
 
-TEST(Scenarios, ShippedVehiclesMeetTheirFiguresOnDryAsphalt) {
-  // The sedan's targets, and what is sensible for a 4 t four-wheel-drive truck.
-  const Figure figures[] = {
-      {"accel", "sedan", "time_0_100_s", 6.0, 12.0},
-      {"accel", "sedan", "top_speed_kmh", 150.0, 240.0},
-      {"brake", "sedan", "distance_100_0_m_abs", 35.0, 50.0},
-      {"skidpad", "sedan", "lateral_g", 0.8, 1.1},
-      {"accel", "truck", "time_0_100_s", 10.0, 25.0},
-      {"accel", "truck", "top_speed_kmh", 120.0, 180.0},
-      {"brake", "truck", "distance_100_0_m_abs", 40.0, 65.0},
-      {"skidpad", "truck", "lateral_g", 0.6, 1.0},
-  };
+// The sedan's targets, and what is sensible for a 4 t four-wheel-drive truck.
+const Figure kFigures[] = {
+    {"accel", "sedan", "time_0_100_s", 6.0, 12.0},
+    {"accel", "sedan", "top_speed_kmh", 150.0, 240.0},
+    {"brake", "sedan", "distance_100_0_m_abs", 35.0, 50.0},
+    {"skidpad", "sedan", "lateral_g", 0.8, 1.1},
+    {"accel", "truck", "time_0_100_s", 10.0, 25.0},
+    {"accel", "truck", "top_speed_kmh", 120.0, 180.0},
+    {"brake", "truck", "distance_100_0_m_abs", 40.0, 65.0},
+    {"skidpad", "truck", "lateral_g", 0.6, 1.0},
+};
+
+class ShippedVehicle : public testing::TestWithParam<const char*> {};
+
+TEST_P(ShippedVehicle, MeetsItsFiguresOnDryAsphalt) {
+  const std::string vehicle = GetParam();
   std::map<std::string, Json> reports;
-  for (const Figure& f : figures) {
-    const std::string id = std::string(f.scenario) + "/" + f.vehicle;
-    if (!reports.count(id)) {
-      reports[id] = RunScenario(f.scenario, f.vehicle);
-      ExpectSound(reports[id], f.scenario, f.vehicle);
+  for (const Figure& f : kFigures) {
+    if (vehicle != f.vehicle) continue;
+    if (!reports.count(f.scenario)) {
+      reports[f.scenario] = RunScenario(f.scenario, vehicle);
+      ExpectSound(reports[f.scenario], f.scenario, vehicle);
     }
-    const double v = Number(reports[id], f.key);
-    EXPECT_GE(v, f.lo) << id << " " << f.key;
-    EXPECT_LE(v, f.hi) << id << " " << f.key;
+    const double v = Number(reports[f.scenario], f.key);
+    EXPECT_GE(v, f.lo) << f.scenario << " " << f.key;
+    EXPECT_LE(v, f.hi) << f.scenario << " " << f.key;
   }
-  // Locked wheels stop later than ABS does; the automatic gearbox went up through its gears.
-  for (const char* vehicle : {"sedan", "truck"}) {
-    const Json& brake = reports[std::string("brake/") + vehicle];
-    EXPECT_GT(Number(brake, "distance_100_0_m_no_abs"), Number(brake, "distance_100_0_m_abs")) << vehicle;
-    const Json& accel = reports[std::string("accel/") + vehicle];
-    ASSERT_TRUE(accel["gear_changes"].is_array());
-    EXPECT_GE(accel["gear_changes"].size(), 3u) << vehicle;
-    int gear = 1;
-    for (const Json& change : accel["gear_changes"]) {
-      EXPECT_EQ(change["from"], gear) << vehicle;
-      EXPECT_EQ(change["to"], gear + 1) << vehicle;
-      ++gear;
-    }
+  // Locked wheels stop later than ABS does.
+  const Json& brake = reports["brake"];
+  EXPECT_GT(Number(brake, "distance_100_0_m_no_abs"), Number(brake, "distance_100_0_m_abs"));
+  // The automatic gearbox went up through its gears one at a time, near its shift speed.
+  const Json& accel = reports["accel"];
+  ASSERT_TRUE(accel["gear_changes"].is_array());
+  EXPECT_GE(accel["gear_changes"].size(), 3u);
+  int gear = 1;
+  for (const Json& change : accel["gear_changes"]) {
+    EXPECT_EQ(change["from"], gear);
+    EXPECT_EQ(change["to"], gear + 1);
+    EXPECT_GT(Number(change, "engine_rpm"), 3000.0);
+    ++gear;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, ShippedVehicle, testing::Values("sedan", "truck"));
 
 TEST(Scenarios, HandbrakeTurnsTheCarAndHoldsItOnTheSlope) {
   const Json r = RunScenario("handbrake", "sedan");

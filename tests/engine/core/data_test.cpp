@@ -6,6 +6,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/CallbackList.h"
+#include "engine/core/Inspector.h"
 #include "engine/core/JsonReflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -214,4 +215,17 @@ TEST_F(DataTest, MissingSceneAndAssetAreErrorsNotCrashes) {
   EXPECT_EQ(Assets::Load<Template>("vehicles/Nope"), nullptr);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "vehicles/Nope.json"));
   EXPECT_EQ(Assets::FindFile("../etc/passwd"), "");
+}
+
+TEST_F(DataTest, InspectorListsComponentsWithTheirFields) {
+  Write("scenes/Look.json", R"({"name":"Look","objects":[{"name":"Car","components":[
+      {"type":"Axle","drive":"Limited","left":"@Car/W"}],"children":[{"name":"W","components":[{"type":"Wheel"}]}]}]})");
+  ASSERT_TRUE(world.LoadScene("Look"));
+  const Json dump = InspectWorld(world);
+  const Json& car = dump["objects"][0];
+  EXPECT_EQ(car["name"], "Car");
+  EXPECT_EQ(car["components"][1]["type"], "Axle");
+  EXPECT_EQ(car["components"][1]["drive"], "Limited") << "enums by name";
+  EXPECT_EQ(car["components"][1]["left"], "@Car/W");
+  EXPECT_EQ(car["children"][0]["components"][1]["radius"], 0.35);
 }
