@@ -1,13 +1,11 @@
 #include "engine/audio/AudioDevice.h"
 
 #include <fmt/format.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
@@ -25,10 +23,27 @@ AudioSystem& System() {
   return *system;
 }
 
-double AudioSystem::Now() {
+namespace {
+// Seconds on a steady clock since the first call.
+double SteadySeconds() {
   using Clock = std::chrono::steady_clock;
   static const auto start = Clock::now();
   return std::chrono::duration<double>(Clock::now() - start).count();
+}
+}  // namespace
+
+double AudioSystem::Now() {
+  const auto& s = System();
+  if (s.paced) return s.clockAtSwitch + s.pacedSeconds;
+  return s.clockAtSwitch + (SteadySeconds() - s.steadyAtSwitch);
+}
+
+void AudioSystem::SetPaced(bool on) {
+  clockAtSwitch = Now();
+  steadyAtSwitch = SteadySeconds();
+  paced = on;
+  pacedSeconds = 0.0;
+  pacedFrames = 0;
 }
 
 int AudioSystem::SourceCapacity() const {
@@ -57,20 +72,6 @@ using audio::System;
 
 // The default OpenAL Soft allows 256 sources; used when the device does not say.
 constexpr int kDefaultSourceLimit = 256;
-
-// A config file that points OpenAL Soft's wave output at $ALSOFT_WAVE_FILE.
-bool WriteWaveConfig(std::string& confPath, std::string& error) {
-  const auto dir = std::filesystem::temp_directory_path();
-  confPath = (dir / fmt::format("nuvek-alsoft-wave-{}.conf", static_cast<long>(::getpid()))).string();
-  std::ofstream out(confPath);
-  out << "[general]\ndrivers = wave\nchannels = stereo\nsample-type = int16\nfrequency = 44100\n"
-         "[wave]\nfile = $ALSOFT_WAVE_FILE\n";
-  if (!out) {
-    error = fmt::format("the config file '{}' cannot be written", confPath);
-    return false;
-  }
-  return true;
-}
 
 // Looks up the filter functions when the device has the extension.
 void LoadEfx(ALCdevice* device) {
@@ -138,7 +139,9 @@ bool OpenDevice(const std::string& deviceName, const std::string& outputName, st
   return true;
 }
 
-// Opens a loopback device mixed by a thread of ours; `wavePath` empty drops the mix.
+// Opens a loopback device. With `wavePath` the output is paced: Update mixes it into the file,
+// frame by frame, and the voices' clock is the game's. Without, a thread of ours mixes it in real
+// time and drops the mix.
 bool OpenLoopback(const std::string& wavePath, std::string& error) {
   auto& s = System();
   s.openAlStarted = true;
@@ -147,8 +150,14 @@ bool OpenLoopback(const std::string& wavePath, std::string& error) {
   ALCdevice* device = renderer->Device();
   ALCcontext* context = renderer->Context();
   s.loopback = std::move(renderer);
-  FinishOpening(device, context, wavePath.empty() ? "loopback null" : "loopback wave file");
-  s.loopback->Start();
+  if (wavePath.empty()) {
+    FinishOpening(device, context, "loopback null");
+    s.loopback->Start();
+  } else {
+    s.SetPaced(true);
+    s.pacedErrorLogged = false;
+    FinishOpening(device, context, "wave file");
+  }
   return true;
 }
 
@@ -164,27 +173,31 @@ bool OpenNull(std::string& error) {
   return OpenLoopback("", error);
 }
 
+// The file gets what a player would hear, mixed as game time passes (never OpenAL's own wave
+// backend, which mixes in real time and so misses most of a run faster than real time).
 bool OpenWaveFile(const std::string& path, std::string& error) {
-  auto& s = System();
   if (path.empty()) {
     error = "no file was given for the wave output";
     return false;
   }
-  if (!s.openAlStarted) {
-    std::string conf;
-    if (!WriteWaveConfig(conf, error)) return false;
-    ::setenv("ALSOFT_CONF", conf.c_str(), 1);
-    ::setenv("ALSOFT_WAVE_FILE", path.c_str(), 1);
-    ::setenv("ALSOFT_DRIVERS", "wave", 1);
-    s.startedDriver = "wave";
-    s.startedWaveFile = path;
-    const bool ok = OpenDevice("", "wave file", error);
-    std::error_code ec;
-    std::filesystem::remove(conf, ec);  // OpenAL reads its config once, when it starts
-    return ok;
-  }
-  if (s.startedDriver == "wave" && s.startedWaveFile == path) return OpenDevice("", "wave file", error);
   return OpenLoopback(path, error);
+}
+
+// Mixes `seconds` more of the paced output into its file. The frames due are counted from the
+// seconds summed since the output opened, so fractions of a frame carry over and the file stays
+// within one frame of that sum.
+void AdvancePaced(double seconds) {
+  auto& s = System();
+  if (!s.paced || !s.loopback || !(seconds > 0.0) || !std::isfinite(seconds)) return;
+  s.pacedSeconds += seconds;
+  const auto due = static_cast<uint64_t>(s.pacedSeconds * audio::LoopbackRenderer::kSampleRate + 1e-6);
+  if (due <= s.pacedFrames) return;
+  const bool ok = s.loopback->Render(due - s.pacedFrames);
+  s.pacedFrames = due;
+  if (!ok && !s.pacedErrorLogged) {
+    Log::Warning(fmt::format("Audio: {}; the rest of the run is not recorded.", s.loopback->Error()));
+    s.pacedErrorLogged = true;
+  }
 }
 
 // Orders voices for the sources: more important first, then louder; a voice already holding a
@@ -204,7 +217,7 @@ bool MoreImportant(const Candidate& a, const Candidate& b) {
 bool AudioDevice::Init(const AudioOutputMode& mode) {
   auto& s = System();
   if (s.device) Shutdown();
-  if (!s.openAlStarted && mode.kind == AudioOutputMode::Kind::Real) {
+  if (!s.openAlStarted && mode.kind != AudioOutputMode::Kind::Null) {
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
     s.startedDriver = drivers ? drivers : "";
   }
@@ -219,9 +232,10 @@ bool AudioDevice::Init(const AudioOutputMode& mode) {
   }
   if (!ok) {
     s.outputName = "silent";
-    if (!s.failureLogged)
+    // Each reason once: a game retrying a missing device must not fill the log, but a file that
+    // cannot be written is still reported after a missing device was.
+    if (s.failuresLogged.insert(error).second)
       Log::Warning(fmt::format("Audio: the sound output cannot be opened ({}); the game runs without sound.", error));
-    s.failureLogged = true;
     return false;
   }
   Update();  // voices that were already playing take sources
@@ -254,6 +268,7 @@ void AudioDevice::Shutdown() {
     alcDestroyContext(s.context);
     alcCloseDevice(s.device);
   }
+  if (s.paced) s.SetPaced(false);  // voices keep real time again, from where the game had got
   s.device = nullptr;
   s.context = nullptr;
   s.deviceSourceLimit = 0;
@@ -264,9 +279,18 @@ void AudioDevice::Shutdown() {
 bool AudioDevice::IsOpen() { return System().device != nullptr; }
 const std::string& AudioDevice::OutputName() { return System().outputName; }
 
-void AudioDevice::Update() {
+void AudioDevice::Update(double seconds) {
   auto& s = System();
+  AdvancePaced(seconds);
   for (AudioVoice* v : s.voices) v->Refresh();
+  DistributeSources();
+}
+
+bool AudioDevice::IsPaced() { return System().paced; }
+
+// Hands free sources to the most important waiting voices, taking them from less important ones.
+void AudioDevice::DistributeSources() {
+  auto& s = System();
   const int capacity = s.SourceCapacity();
   if (!s.context || capacity <= 0) return;
 

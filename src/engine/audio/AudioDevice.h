@@ -18,6 +18,7 @@ struct AudioOutputMode {
     Real,      ///< the system's sound device (or the one named by `path`)
     Null,      ///< mixed in real time, heard nowhere (headless runs)
     WaveFile,  ///< what a player would hear, written to the WAVE file `path` (stereo, 16-bit, 44.1 kHz)
+               ///< as game time passes: see AudioDevice::Update
   };
   Kind kind = Kind::Real;  ///< output kind
   std::string path;        ///< device name (Real, empty = default) or file (WaveFile)
@@ -36,11 +37,18 @@ class AudioDevice {
   static void Shutdown();
   /// True while an output is open.
   static bool IsOpen();
-  /// Which output is mixing: "device: NAME", "null", "wave file", "loopback null", "loopback wave
-  /// file", or "silent".
+  /// Which output is mixing: "device: NAME", "null", "wave file", "loopback null" (null mixed by a
+  /// thread of ours, once OpenAL has started on another backend), or "silent".
   static const std::string& OutputName();
-  /// Per frame: notices ended clips and gives free sources to the most important voices.
-  static void Update();
+  /// Per frame, with the frame's game time in s: notices ended clips and gives free sources to the
+  /// most important voices. The real and null outputs mix in real time and ignore `seconds`. The
+  /// WAVE file output is paced: each call first mixes exactly `seconds` more into the file (its
+  /// length stays within one sample frame of all the seconds handed over), and the voices' clock
+  /// (play positions, ends of clips, IsPlaying) moves by `seconds` too, not by real time.
+  /// `seconds` of 0, below 0 or not finite mix nothing.
+  static void Update(double seconds = 0.0);
+  /// True while the open output is paced by Update (the WAVE file output).
+  static bool IsPaced();
 
   static void SetListenerPosition(Vector3 position);
   static Vector3 ListenerPosition();
@@ -71,6 +79,7 @@ class AudioDevice {
   friend class AudioVoice;
   friend class AudioClip;
   friend class AudioMixerGroup;
+  static void DistributeSources();
   static void Register(AudioVoice& voice);
   static void Unregister(AudioVoice& voice);
   static bool TryGiveSource(const AudioVoice& voice);

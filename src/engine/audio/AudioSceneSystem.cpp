@@ -33,7 +33,8 @@ AudioListener* AudioSceneSystem::ActiveListener() const {
   return nullptr;
 }
 
-// The frame's movements are final: sounds and ears take their places, then the device mixes on.
+// The frame's movements are final: sounds and ears take their places, then the device mixes on
+// (by the frame's game time when the output follows it).
 void AudioSceneSystem::EndFrame() {
   const float dt = Time::deltaTime();
   bool gone = false;
@@ -45,7 +46,7 @@ void AudioSceneSystem::EndFrame() {
   }
   if (gone) std::erase_if(sources_, [](const Ref<AudioSource>& r) { return !r; });
   if (AudioListener* l = ActiveListener()) l->SyncPose(dt);
-  AudioDevice::Update();
+  AudioDevice::Update(dt);  // a WAVE file output mixes this frame's game time now
 }
 
 }  // namespace engine

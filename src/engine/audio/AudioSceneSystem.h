@@ -1,7 +1,8 @@
 #pragma once
 // Per world: at the end of every frame, places each active audio source at its transform, moves
 // the device listener to the active AudioListener, then lets the device hand out its channels
-// (AudioDevice::Update). Made on first use by the first source or listener that is enabled.
+// (AudioDevice::Update, given the frame's game time, which a WAVE file output mixes then). Made
+// on first use by the first source or listener that is enabled.
 #include <vector>
 
 #include "engine/core/Ref.h"

@@ -5,6 +5,7 @@
 #include <AL/alext.h>
 #include <AL/efx.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -42,16 +43,24 @@ struct AudioSystem {
   // Output.
   ALCdevice* device = nullptr;      ///< open device, nullptr when silent
   ALCcontext* context = nullptr;    ///< its context
-  std::unique_ptr<LoopbackRenderer> loopback;  ///< feeds a loopback device in real time, when used
+  std::unique_ptr<LoopbackRenderer> loopback;  ///< mixes a loopback device (own thread or Update), when used
   std::string outputName = "silent";  ///< see AudioDevice::OutputName
   uint64_t generation = 0;          ///< counts outputs opened; clip buffers of older ones are gone
   EfxFunctions efx;                 ///< filter functions of the open output
 
   // What OpenAL was started with: its backend is fixed for the whole process from then on.
   bool openAlStarted = false;       ///< an OpenAL device was opened at least once
-  std::string startedDriver;        ///< "wave", "null" or "" (the system default)
-  std::string startedWaveFile;      ///< file of the wave backend, when that was started
-  bool failureLogged = false;       ///< the "no sound" warning is written once per run
+  std::string startedDriver;        ///< "null" or what ALSOFT_DRIVERS said ("" = the system default)
+  std::unordered_set<std::string> failuresLogged;  ///< reasons the output failed, each logged once per run
+
+  // The voices' clock: real time, or only the seconds handed to AudioDevice::Update while the
+  // output is paced (the WAVE file output, which mixes exactly that much each Update).
+  bool paced = false;               ///< the clock and the mix move only by AudioDevice::Update(seconds)
+  double clockAtSwitch = 0.0;       ///< s, clock reading when it last changed kind (it never jumps)
+  double steadyAtSwitch = 0.0;      ///< s, steady-clock reading at that moment
+  double pacedSeconds = 0.0;        ///< s handed to Update since the paced output opened
+  uint64_t pacedFrames = 0;         ///< frames mixed into the file since then
+  bool pacedErrorLogged = false;    ///< a failing file is reported once per output
 
   // Sources.
   std::vector<SourceSlot> slots;    ///< every source made on the open output
@@ -73,8 +82,10 @@ struct AudioSystem {
 
   /// Sources usable now: the smaller of the device's limit and the user cap.
   int SourceCapacity() const;
-  /// Seconds on a steady clock.
+  /// The voices' clock, s: real time, or paced time while the output is paced.
   static double Now();
+  /// Switches the clock between real and paced time; its reading goes on from where it was.
+  void SetPaced(bool on);
 };
 
 AudioSystem& System();

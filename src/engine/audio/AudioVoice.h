@@ -1,7 +1,8 @@
 #pragma once
 // One playing sound: a clip with its volume, pitch, loop and 3-D settings. A voice holds an OpenAL
 // source only while it plays and one is free; without one it is "virtual" and keeps its play
-// position by the clock, so the game sees the same state either way. Main thread only.
+// position by the device's clock, so the game sees the same state either way. That clock is real
+// time, or game time while the output is paced (AudioDevice::Update). Main thread only.
 #include <cstddef>
 #include <memory>
 
@@ -121,7 +122,7 @@ class AudioVoice {
   // Run-time state (mutable: reading the state notices a clip that has ended).
   mutable State state_ = State::Stopped;  ///< what the game asked for, minus clips that ended
   mutable double clipTime_ = 0.0;         ///< s into the clip at syncTime_ (virtual voices)
-  mutable double syncTime_ = 0.0;         ///< device clock, s, when clipTime_ was taken
+  mutable double syncTime_ = 0.0;         ///< device clock (AudioSystem::Now), s, when clipTime_ was taken
   mutable int slot_ = -1;                 ///< index of the source in the device's pool; -1 = virtual
   size_t registryIndex_ = 0;              ///< place in the device's list of voices
 };

@@ -3,8 +3,8 @@
 #include <AL/alext.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
-#include <vector>
 
 #include "engine/audio/WavFile.h"
 
@@ -24,6 +24,7 @@ std::unique_ptr<LoopbackRenderer> LoopbackRenderer::Open(const std::string& wave
   }
   std::unique_ptr<LoopbackRenderer> r(new LoopbackRenderer());
   r->render_ = render;
+  r->path_ = wavePath;
   if (!wavePath.empty()) {
     r->file_ = std::fopen(wavePath.c_str(), "wb");
     if (!r->file_) {
@@ -56,38 +57,59 @@ void LoopbackRenderer::Start() {
   thread_ = std::thread([this] { Run(); });
 }
 
-// Mixes as many frames as real time has advanced, in small blocks, until asked to stop.
+// Mixes as many frames as real time has advanced, every few milliseconds, until asked to stop.
 void LoopbackRenderer::Run() {
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
-  uint64_t rendered = 0;
-  std::vector<int16_t> block(1024 * kChannels);
+  const uint64_t before = framesRendered_;
   while (!stop_) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
     const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-    const auto due = static_cast<uint64_t>(elapsed * kSampleRate);
-    while (rendered < due) {
-      const auto frames = static_cast<ALCsizei>(std::min<uint64_t>(due - rendered, 1024));
-      render_(device_, block.data(), frames);
-      if (file_) std::fwrite(block.data(), sizeof(int16_t), static_cast<size_t>(frames) * kChannels, file_);
-      rendered += static_cast<uint64_t>(frames);
-    }
+    const uint64_t due = before + static_cast<uint64_t>(elapsed * kSampleRate);
+    if (due > framesRendered_) Render(due - framesRendered_);
   }
-  framesWritten_ = rendered;
+}
+
+bool LoopbackRenderer::Render(uint64_t frames) {
+  constexpr uint64_t kBlockFrames = 1024;
+  // The sizes in a WAVE header are 32-bit: beyond that the file cannot be read back.
+  constexpr uint64_t kMaxFrames = (0xFFFFFFFFull - 44) / (kChannels * sizeof(int16_t));
+  block_.resize(kBlockFrames * kChannels);
+  while (frames > 0) {
+    const uint64_t n = std::min(frames, kBlockFrames);
+    render_(device_, block_.data(), static_cast<ALCsizei>(n));
+    framesRendered_ += n;
+    frames -= n;
+    if (!file_ || !error_.empty()) continue;
+    if (framesWritten_ + n > kMaxFrames) {
+      error_ = fmt::format("the file '{}' holds as much as a WAVE file can (4 GB)", path_);
+      continue;
+    }
+    const size_t values = static_cast<size_t>(n) * kChannels;
+    if (std::fwrite(block_.data(), sizeof(int16_t), values, file_) != values) {
+      error_ = fmt::format("the file '{}' cannot be written any more (is the disk full?)", path_);
+      continue;
+    }
+    framesWritten_ += n;
+  }
+  return error_.empty();
+}
+
+// Puts the final sizes into the header, which said 0 while the file grew, and closes the file.
+void LoopbackRenderer::FinishFile() {
+  if (!file_) return;
+  const auto header =
+      WavFile::Header(kChannels, kSampleRate, static_cast<uint32_t>(framesWritten_ * kChannels * sizeof(int16_t)));
+  std::fseek(file_, 0, SEEK_SET);
+  std::fwrite(header.data(), 1, header.size(), file_);
+  std::fclose(file_);
+  file_ = nullptr;
 }
 
 void LoopbackRenderer::Close() {
   stop_ = true;
   if (thread_.joinable()) thread_.join();
-  if (file_) {
-    // The sizes in the header were left at 0 while the file grew.
-    const auto header =
-        WavFile::Header(kChannels, kSampleRate, static_cast<uint32_t>(framesWritten_ * kChannels * 2));
-    std::fseek(file_, 0, SEEK_SET);
-    std::fwrite(header.data(), 1, header.size(), file_);
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  FinishFile();
   if (context_) {
     if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
