@@ -1,7 +1,7 @@
 // Renders a run-up through the real synthesised clips into a WAVE file in the build folder, as a
 // player standing behind the car would hear it: idle, full throttle up to the rev limiter, a
-// moment on the limiter, then the throttle closed while the engine falls back. Runs in real time
-// (about 4 s). The file stays for listening: <build>/sound/engine_runup.wav.
+// moment on the limiter, then the throttle closed while the engine falls back. The file output
+// follows game time, so the run takes no longer than its frames. The file stays for listening: <build>/sound/engine_runup.wav.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -96,25 +96,20 @@ TEST_F(SoundTest, RunUpRendersRisingPitchAndOffLoadTakeOver) {
   camera->transform()->SetPosition({0.0f, 1.5f, -6.0f});  // behind the car, looking along it
   camera->AddComponent<engine::AudioListener>();
 
-  // Real time: the output mixes as the clock runs, so each frame waits for its moment.
+  // The file output mixes exactly each frame's time.
   constexpr float dt = 1.0f / 60.0f;
   struct Sample {
     float t, on, off;
   };
   std::vector<Sample> volumes;
-  // The clock starts after the first frame, which makes every source and starts the sound.
-  auto begin = std::chrono::steady_clock::now();
   for (int frame = 0; frame * dt < kCoastEnd; ++frame) {
-    std::this_thread::sleep_until(begin + std::chrono::duration<double>(frame * dt));
     world.Frame(dt);
-    if (frame == 0) begin = std::chrono::steady_clock::now();
     Sample s{frame * dt, 0, 0};
     LayerVolumes(*audio, s.on, s.off);
     volumes.push_back(s);
   }
   world.Destroy(root);
   world.Frame(dt);
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
   engine::AudioDevice::Shutdown();
 
   // The component side: closing the throttle hands the sound to the off-load loops.
