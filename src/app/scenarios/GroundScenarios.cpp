@@ -165,7 +165,7 @@ bool Endurance(ScenarioContext& ctx) {
   if (!d.Start("Flat Test", {0.0f, SpawnHeight(d), 0.0f}, 0.0f)) return false;
   SpeedHold hold(d);
   const double endTime = d.time() + kEnduranceSeconds;
-  int laps = 0, gearChanges = 0, lastGear = d.car()->currentGear, overturnedFrames = 0;
+  int laps = 0, gearChanges = 0, lastGear = d.car()->currentGear, overturnedFrames = 0, reverseFrames = 0;
   double distance = 0.0;
   float topSpeed = 0.0f, lowest = d.Position().y;
   Vector3 last = d.Position();
@@ -179,6 +179,7 @@ bool Endurance(ScenarioContext& ctx) {
     if (c->currentGear != lastGear) ++gearChanges;
     lastGear = c->currentGear;
     if (c->transform()->up().y < 0.3f) ++overturnedFrames;
+    if (c->reversingNow && c->speed < -1.0f) ++reverseFrames;
   };
   while (d.time() < endTime && !ctx.nanSeen) {
     EnduranceLap(d, hold, endTime);
@@ -192,6 +193,7 @@ bool Endurance(ScenarioContext& ctx) {
   ctx.report["gear_changes"] = gearChanges;
   ctx.report["lowest_y_m"] = ScenarioDriver::Round(lowest, 2);
   ctx.report["overturned_s"] = ScenarioDriver::Round(overturnedFrames / 60.0, 1);
+  ctx.report["reversing_s"] = ScenarioDriver::Round(reverseFrames / 60.0, 1);
   ctx.report["driven_s"] = ScenarioDriver::Round(kEnduranceSeconds, 1);
   ctx.report["end_position"] = Json::array({ScenarioDriver::Round(p.x, 1), ScenarioDriver::Round(p.y, 2),
                                             ScenarioDriver::Round(p.z, 1)});

@@ -154,10 +154,18 @@ void PhysicsSystem::SimulateWheels(float dt) {
     const float mass = b->IsDynamic() ? std::max(b->owner->mass, 1e-4f) : 0.0f;
     const float grounded = static_cast<float>(std::count_if(b->wheels.begin(), b->wheels.end(),
                                                             [](WheelCollider* w) { return w->isGrounded(); }));
+    // Along their heading, braked wheels hold the whole body between them: a car parked on its
+    // handbrake must not creep downhill on its free-rolling front wheels' share.
+    float brakedLoad = 0.0f;
+    for (WheelCollider* w : b->wheels)
+      if (w->isGrounded() && w->brakeTorque > 0.0f) brakedLoad += w->suspensionForce_;
     for (WheelCollider* w : b->wheels) {
-      float share = 0.0f;
-      if (w->isGrounded()) share = totalLoad > 1e-3f ? mass * w->suspensionForce_ / totalLoad : mass / grounded;
-      w->UpdateTyre(dt, share);
+      float share = 0.0f, forward = 0.0f;
+      if (w->isGrounded()) {
+        share = totalLoad > 1e-3f ? mass * w->suspensionForce_ / totalLoad : mass / grounded;
+        if (w->brakeTorque > 0.0f && brakedLoad > 1e-3f) forward = mass * w->suspensionForce_ / brakedLoad;
+      }
+      w->UpdateTyre(dt, share, forward);
     }
   }
   // Wheels that belong to no body only look for the ground and spin.

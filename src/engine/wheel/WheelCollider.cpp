@@ -91,7 +91,8 @@ struct Patch {
   float load = 0.0f;        // N
   float radius = 0.35f;     // m
   float inertia = 1.0f;     // kg·m²
-  float invMass = 0.0f;     // 1/kg of the body share
+  float invMass = 0.0f;     // 1/kg of the body share (sideways)
+  float invMassX = 0.0f;    // 1/kg along the heading (braked wheels carry the whole body)
   float h = 0.02f;          // s
   float preferX = 0.0f;     // slips the patch had, to follow the same balance
   float preferY = 0.0f;
@@ -122,7 +123,7 @@ struct Patch {
     const float staticX = stick * std::max(forward->extremumValue, 0.0f);
     const float staticY = stick * std::max(sideways->extremumValue, 0.0f);
     // Slip speed removed per newton of tyre force in this sub-step.
-    const float perForceX = h * ((held ? 0.0f : radius * radius / inertia) + invMass);
+    const float perForceX = h * ((held ? 0.0f : radius * radius / inertia) + invMassX);
     const float perForceY = h * invMass;
     const float ux = std::fabs(slipSpeed), uy = std::fabs(vy);
     const float signX = slipSpeed < 0.0f ? -1.0f : 1.0f;
@@ -352,7 +353,7 @@ void WheelCollider::UpdateSuspension(float dt) {
   hit_.force = force;
 }
 
-void WheelCollider::UpdateTyre(float dt, float sprungMass) {
+void WheelCollider::UpdateTyre(float dt, float sprungMass, float forwardMass) {
   sprungMass_ = sprungMass;
   const float r = std::max(Finite(radius, 0.35f), 0.01f);
   const float inertia = std::max(Finite(mass, 20.0f), 0.01f) * r * r * 0.5f;
@@ -394,6 +395,7 @@ void WheelCollider::UpdateTyre(float dt, float sprungMass) {
     patch.radius = r;
     patch.inertia = inertia;
     patch.invMass = 1.0f / sprungMass;
+    patch.invMassX = 1.0f / (forwardMass > 0.0f ? forwardMass : sprungMass);
     const float speed = v.magnitude();
     const int steps = speed < substepThreshold_ ? substepsBelow_ : substepsAbove_;
     const float h = dt / static_cast<float>(steps);
@@ -410,7 +412,7 @@ void WheelCollider::UpdateTyre(float dt, float sprungMass) {
       spin = patch.StepWheel(spin, motor, brake, damping, px, py, p);
       impulseX += p.fx * h;
       impulseY += p.fy * h;
-      vx = px + p.fx * h * patch.invMass;
+      vx = px + p.fx * h * patch.invMassX;
       vy = py + p.fy * h * patch.invMass;
       last = p;
       patch.preferX = p.slipX;

@@ -113,7 +113,9 @@ class WheelCollider : public Collider {
   /// Ground cast and suspension force (first half of a step).
   void UpdateSuspension(float dt);
   /// Wheel spin and tyre forces, with this wheel's share of the body's mass (second half).
-  void UpdateTyre(float dt, float sprungMass);
+  /// `forwardMass`: the body mass this wheel must stop along its heading when its brake holds
+  /// (braked wheels share the whole body between them; 0 = sprungMass).
+  void UpdateTyre(float dt, float sprungMass, float forwardMass = 0.0f);
   void ClearContact();
 
   PhysicsSystem* system_ = nullptr;  // while registered
