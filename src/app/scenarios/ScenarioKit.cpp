@@ -1,5 +1,7 @@
 #include "app/scenarios/ScenarioKit.h"
 
+#include "engine/audio/AudioListener.h"
+
 #include <cmath>
 
 #include "engine/core/Asset.h"
@@ -65,6 +67,13 @@ bool ScenarioDriver::Start(const std::string& scene, Vector3 position, float hea
                          true);
   if (!car_) return Fail("the vehicle \"" + templateName + "\" could not be spawned");
   ReleaseAll();
+  // Somebody to hear it: a scene without a listener gets one riding behind the car, where a
+  // chase camera would be (what --audio-out records).
+  if (!ctx_.world.FindObjectOfType<engine::AudioListener>()) {
+    engine::GameObject* ear = ctx_.world.CreateObject("Scenario Listener", car_->transform());
+    ear->transform()->SetLocalPosition({0.0f, 1.6f, -6.5f});
+    ear->AddComponent<engine::AudioListener>();
+  }
   RunFor(settleSeconds);
   return true;
 }
