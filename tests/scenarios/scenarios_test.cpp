@@ -113,11 +113,9 @@ TEST(Scenarios, HandbrakeTurnsTheCarAndHoldsItOnTheSlope) {
   EXPECT_NEAR(Number(r, "speed_before_kmh"), 60.0, 3.0);
   EXPECT_GT(Number(r, "yaw_change_deg"), 1.5 * Number(r["without_handbrake"], "yaw_change_deg"));
   EXPECT_LT(Number(r, "speed_after_kmh"), Number(r, "speed_before_kmh"));
-  // Parked on 10 %: a car that rolled away would cover metres in 10 s. (The rear-only handbrake
-  // still lets it creep a few centimetres a second: the wheel collider holds each wheel's own
-  // share of the body's weight only.)
+  // Parked on 10 % on its rear-wheel handbrake, facing up and down: it must not creep.
   EXPECT_GE(Number(r, "slope_creep_10s_m"), 0.0);
-  EXPECT_LT(Number(r, "slope_creep_10s_m"), 0.3);
+  EXPECT_LT(Number(r, "slope_creep_10s_m"), 0.02);
 }
 
 TEST(Scenarios, EachWheelReadsTheGroundOfTheTerrainLayerUnderIt) {
@@ -151,4 +149,22 @@ TEST(Scenarios, TheSameRunGivesTheSameReport) {
   const Json second = RunScenario("brake", "sedan");
   ExpectSound(first, "brake", "sedan");
   EXPECT_EQ(first.dump(), second.dump());
+}
+
+// The slalom shows the steering curve and the counter-steering: what the input component produces
+// falls further below the driver's input as the speed rises, by about the curve's factor.
+TEST(Scenarios, SlalomSteeringFollowsTheCurveOverSpeed) {
+  const Json r = RunScenario("slalom", "sedan");
+  ExpectSound(r, "slalom", "sedan");
+  ASSERT_TRUE(r.contains("speed_bands") && r["speed_bands"].size() == 3) << r.dump();
+  double previous = 2.0;
+  for (const Json& band : r["speed_bands"]) {
+    ASSERT_GT(band.value("samples", 0), 20) << band.dump();
+    const double ratio = band.value("produced_over_requested", -1.0);
+    const double curve = band.value("mean_curve_factor", -1.0);
+    EXPECT_LT(ratio, previous) << "steering is cut more at higher speed: " << band.dump();
+    EXPECT_NEAR(ratio, curve, 0.15) << band.dump();
+    previous = ratio;
+  }
+  EXPECT_GT(r["speed_bands"][0].value("mean_counter_steer", 0.0), 0.0) << "counter-steering shows in the report";
 }

@@ -109,10 +109,21 @@ TEST_F(TrackViewTest, TopDownIsOrthographicWhenAsked) {
       ASSERT_GT(ground.size, 0);
       EXPECT_GT(ColorDistance(body.mean, ground.mean), 0.3f) << "beside it at " << dx << " m";
     }
+    // Parallel projection: a point off the middle lands where one 30 m further along the view
+    // does, and a metre across is (half the picture height / orthographicSize) pixels. In
+    // perspective the further point moves towards the middle.
+    const engine::Transform* view = eye->transform();
+    const Vector3 p = bounds.center + view->right() * 3.0f, q = p + view->forward() * 30.0f;
+    Vector3 sp, sq, sr;
+    ASSERT_TRUE(eye->WorldToScreenPoint(p, sp) && eye->WorldToScreenPoint(q, sq));
+    ASSERT_TRUE(eye->WorldToScreenPoint(p + view->right(), sr));
     if (ortho) {
-      // Orthographic: half the picture height is orthographicSize metres, so the sedan's 4.6 m
-      // run at 45 degrees spans a known share of it.
+      EXPECT_NEAR(sp.x, sq.x, 0.5f);
+      EXPECT_NEAR(sp.y, sq.y, 0.5f);
+      EXPECT_NEAR(sr.x - sp.x, 0.5f * kHeight / eye->orthographicSize, 0.1f);
       EXPECT_NEAR(eye->orthographicSize, cam->minimumOrtSize, 0.5f) << "at rest, the narrowest view";
+    } else {
+      EXPECT_GT(sp.x - sq.x, 2.0f);
     }
     cam->ChangeCamera(Mode::TPS);
     Run(0.2f);
