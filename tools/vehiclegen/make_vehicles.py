@@ -182,6 +182,11 @@ def vehicle(spec):
                  {"name": "Limiter", "components": [{"type": "NUVEK_Limiter",
                                                      "limitSpeedAtGear": [999] * len(s["gears"])}]},
              ]},
+            # View mounts of the player camera: the driver's eye and beside the front wheel.
+            {"name": "HoodCamera", "position": [s["hoodCamera"][0], s["hoodCamera"][1] - oh, s["hoodCamera"][2]],
+             "components": [{"type": "NUVEK_HoodCamera"}]},
+            {"name": "WheelCamera", "position": [s["wheelCamera"][0], s["wheelCamera"][1] - oh, s["wheelCamera"][2]],
+             "components": [{"type": "NUVEK_WheelCamera"}]},
             {"name": "Model", "position": [0, -oh, 0], "children": [
                 {"name": "BodyMesh", "components": [{"type": "MeshRenderer", "mesh": s["bodyMesh"],
                                                      "sharedMaterials": [s["paint"], "materials/glass", "materials/trim"]}]},
@@ -210,6 +215,7 @@ SEDAN = {
     "bodyCenter": [0, 0.82, 0], "bodySize": [1.76, 0.9, 4.5], "com": [0, 0.42, 0.1],
     "downForce": 0, "airResistance": 10, "wheelResistance": 30, "tcsIntensity": 0.5,
     "originHeight": 0.45,
+    "hoodCamera": [-0.33, 1.22, -0.1], "wheelCamera": [1.02, 0.45, 0.6],
     "headLamp": [0.62, 0.76, 2.27], "tailLamp": [0.66, 0.9, -2.28],
     "bodyMesh": "meshes/sedan_body", "wheelMesh": "meshes/sedan_wheel", "paint": "materials/paint_red",
 }
@@ -234,6 +240,7 @@ TRUCK = {
     "bodyCenter": [0, 1.6, 0], "bodySize": [2.3, 2.1, 6.3], "com": [0, 0.9, 0.3],
     "downForce": 0, "airResistance": 45, "wheelResistance": 60, "tcsIntensity": 0.5,
     "originHeight": 0.7,
+    "hoodCamera": [-0.5, 2.3, 2.2], "wheelCamera": [1.3, 0.7, 1.2],
     "headLamp": [0.78, 1.15, 3.12], "tailLamp": [0.95, 1.0, -3.22],
     "bodyMesh": "meshes/truck_body", "wheelMesh": "meshes/truck_wheel", "paint": "materials/paint_blue",
 }
