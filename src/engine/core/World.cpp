@@ -214,8 +214,8 @@ void World::RefreshActivation(GameObject* root) {
     const auto& kids = g->transform_->children_;
     for (auto k = kids.rbegin(); k != kids.rend(); ++k) stack.push_back({(*k)->gameObject(), now});
   }
+  StopRoutinesOnObjects(deactivated);
   for (GameObject* g : deactivated) {
-    StopRoutinesOnObject(g);
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
       if (c->enableHooked_) RunDisable(c);
@@ -355,9 +355,9 @@ void World::Destroy(Component* component) {
   componentDestroyQueue_.push_back(component->weak_from_this());
 }
 
-void World::DestroyNow(Component* c) {
+void World::DestroyNow(Component* c, bool stopRoutines) {
   c->destroyed_ = true;
-  StopRoutinesOf(c);
+  if (stopRoutines) StopRoutinesOf(c);
   if (c->enableHooked_) RunDisable(c);
   if (c->created_) Guarded(c, "destroy", [c] { c->OnDestroyed(); });
 }
@@ -373,14 +373,13 @@ void World::Destroy(GameObject* object) {
     const auto& kids = g->transform_->children_;
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
   }
-  for (GameObject* g : subtree) {
-    g->destroyed_ = true;
-    StopRoutinesOnObject(g);
-  }
+  for (GameObject* g : subtree) g->destroyed_ = true;
+  // One pass over the routines for the whole subtree (a routine belongs to its owner's object).
+  StopRoutinesOnObjects(subtree);
   for (GameObject* g : subtree)
     for (size_t i = 0; i < g->components_.size(); ++i) {
       Component* c = g->components_[i].get();
-      if (!c->destroyed_) DestroyNow(c);
+      if (!c->destroyed_) DestroyNow(c, false);
     }
   destroyQueue_.push_back(object->weak_from_this());
 }
@@ -615,6 +614,14 @@ void World::StopRoutinesOf(const Component* owner) {
 void World::StopRoutinesOnObject(const GameObject* object) {
   for (auto& r : routines_)
     if (r.handle && r.ownerObject == object) KillRoutine(r);
+}
+
+void World::StopRoutinesOnObjects(const std::vector<GameObject*>& objects) {
+  if (routines_.empty() || objects.empty()) return;
+  std::vector<const GameObject*> sorted(objects.begin(), objects.end());
+  std::sort(sorted.begin(), sorted.end());
+  for (auto& r : routines_)
+    if (r.handle && std::binary_search(sorted.begin(), sorted.end(), r.ownerObject)) KillRoutine(r);
 }
 
 bool World::Resume(RunningRoutine& r) {

@@ -176,6 +176,7 @@ class World {
   void StopRoutine(RoutineId id);
   void StopRoutinesOf(const Component* owner);
   void StopRoutinesOnObject(const GameObject* object);
+  void StopRoutinesOnObjects(const std::vector<GameObject*>& objects);
   int RunningRoutineCount() const { return static_cast<int>(routines_.size()); }
 
   // --- internal hooks used by GameObject / Component / Transform ----------------------------
@@ -204,7 +205,7 @@ class World {
   void RunCreate(Component* c);
   void RunEnable(Component* c);
   void RunDisable(Component* c);
-  void DestroyNow(Component* c);
+  void DestroyNow(Component* c, bool stopRoutines = true);
   void ProcessDestroyQueue();
   void ProcessDelayedDestroys();
   void RunPendingStarts();
