@@ -41,11 +41,11 @@ def wheel_model(name, x, y, z, mesh, mirrored):
     }
 
 
-def audio_component(spec):
+def audio_component(figures):
     """The default sound records (baked by nuvek_bake_audio) with the engine bands scaled to the engine."""
     with open(os.path.join(HERE, "audio_defaults.json")) as f:
         audio = json.load(f)
-    scale = spec["maxRPM"] / 8000.0
+    scale = figures["maxRPM"] / 8000.0
     for layer in audio.get("engineSounds", []):
         layer["minRPM"] = round(layer["minRPM"] * scale)
         layer["maxRPM"] = round(layer["maxRPM"] * scale)
@@ -101,10 +101,10 @@ def lamps(s):
     return out
 
 
-def vehicle(spec):
+def vehicle(figures):
     # The vehicle's origin sits originHeight above the ground, inside the body, so that line casts
     # from the origin (camera occlusion) start clear of the road. Figures below are from the ground.
-    s = dict(spec)
+    s = dict(figures)
     oh = s["originHeight"]
     s["mountY"] = s["mountY"] - oh
     s["bodyCenter"] = [s["bodyCenter"][0], s["bodyCenter"][1] - oh, s["bodyCenter"][2]]
@@ -248,10 +248,10 @@ TRUCK = {
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for spec in (SEDAN, TRUCK):
-        path = os.path.join(OUT, spec["name"] + ".json")
+    for figures in (SEDAN, TRUCK):
+        path = os.path.join(OUT, figures["name"] + ".json")
         with open(path, "w") as f:
-            json.dump(vehicle(spec), f, indent=1)
+            json.dump(vehicle(figures), f, indent=1)
             f.write("\n")
         print("wrote", os.path.relpath(path))
     return 0
