@@ -8,15 +8,10 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  // Children inherit the change; a subtree already dirty has dirty descendants too.
-  std::vector<Transform*> stack{this};
-  while (!stack.empty()) {
-    Transform* t = stack.back();
-    stack.pop_back();
-    t->dirty_ = true;
-    ++t->poseVersion_;
-    for (Transform* c : t->children_) stack.push_back(c);
-  }
+  // Children inherit the change (hierarchies are shallow: plain recursion, no allocation).
+  dirty_ = true;
+  ++poseVersion_;
+  for (Transform* c : children_) c->MarkDirty();
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
