@@ -9,7 +9,7 @@
 #include "app/Scenario.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Asset.h"
-#include "engine/core/Inspector.h"
+#include "engine/core/WorldDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/Time.h"
@@ -99,7 +99,7 @@ int Application::Run() {
   const int code = options_.scenario.empty() ? RunScene() : RunScenario();
   if (!options_.dump.empty() && world_) {
     std::ofstream out(options_.dump);
-    if (out) out << engine::InspectWorld(*world_).dump(1) << "\n";
+    if (out) out << engine::DumpWorld(*world_).dump(1) << "\n";
     else std::fprintf(stderr, "nuvek: cannot write %s\n", options_.dump.c_str());
   }
   Shutdown();

@@ -23,7 +23,7 @@ With no options the game opens in a window.
   --size WxH              window size (default 1280x720)
   --fullscreen            fullscreen window
   --seed N                seed of the game's random numbers (default 12345)
-  --dump FILE.json        at the end, write every object with its components' fields (inspector)
+  --dump FILE.json        at the end, write every object with its components' fields (a world dump)
   --verbose               print info messages of the log
 )";
 }

@@ -6,7 +6,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/Inspector.h"
+#include "engine/core/WorldDump.h"
 #include "engine/core/JsonReflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
@@ -217,11 +217,11 @@ TEST_F(DataTest, MissingSceneAndAssetAreErrorsNotCrashes) {
   EXPECT_EQ(Assets::FindFile("../etc/passwd"), "");
 }
 
-TEST_F(DataTest, InspectorListsComponentsWithTheirFields) {
+TEST_F(DataTest, WorldDumpListsComponentsWithTheirFields) {
   Write("scenes/Look.json", R"({"name":"Look","objects":[{"name":"Car","components":[
       {"type":"Axle","drive":"Limited","left":"@Car/W"}],"children":[{"name":"W","components":[{"type":"Wheel"}]}]}]})");
   ASSERT_TRUE(world.LoadScene("Look"));
-  const Json dump = InspectWorld(world);
+  const Json dump = DumpWorld(world);
   const Json& car = dump["objects"][0];
   EXPECT_EQ(car["name"], "Car");
   EXPECT_EQ(car["components"][1]["type"], "Axle");

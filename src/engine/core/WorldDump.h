@@ -9,8 +9,8 @@ class GameObject;
 class World;
 
 /// One object and its subtree: name, tag, layer, active flags, components with their fields, children.
-Json InspectObject(const GameObject& object);
+Json DumpObject(const GameObject& object);
 /// Every root of the loaded scenes, in scene order.
-Json InspectWorld(const World& world);
+Json DumpWorld(const World& world);
 
 }  // namespace engine

@@ -1,10 +1,10 @@
-#include "engine/core/Inspector.h"
+#include "engine/core/WorldDump.h"
 
 #include "engine/core/World.h"
 
 namespace engine {
 
-Json InspectObject(const GameObject& object) {
+Json DumpObject(const GameObject& object) {
   Json node = Json::object();
   node["name"] = object.name;
   node["tag"] = object.tag;
@@ -23,14 +23,14 @@ Json InspectObject(const GameObject& object) {
   }
   node["components"] = std::move(components);
   Json children = Json::array();
-  for (Transform* child : object.transform()->children()) children.push_back(InspectObject(*child->gameObject()));
+  for (Transform* child : object.transform()->children()) children.push_back(DumpObject(*child->gameObject()));
   node["children"] = std::move(children);
   return node;
 }
 
-Json InspectWorld(const World& world) {
+Json DumpWorld(const World& world) {
   Json roots = Json::array();
-  for (GameObject* root : world.RootObjects()) roots.push_back(InspectObject(*root));
+  for (GameObject* root : world.RootObjects()) roots.push_back(DumpObject(*root));
   return Json{{"scene", world.ActiveSceneName()}, {"objects", std::move(roots)}};
 }
 
