@@ -28,6 +28,7 @@
 #include "engine/render/ScreenPainter.h"
 #include "engine/render/Window.h"
 #include "vehicle/NUVEK_CarController.h"
+#include "vehicle/NUVEK_SceneManager.h"
 
 #include <chrono>
 #include <thread>
@@ -131,7 +132,7 @@ int Application::RunScene() {
   return 0;
 }
 
-bool Application::OpenWindow(bool offscreen) {
+bool Application::OpenWindow(bool offscreen, bool playerInput) {
   engine::WindowSettings ws;
   ws.title = "Nuvek";
   ws.width = options_.width;
@@ -150,6 +151,7 @@ bool Application::OpenWindow(bool offscreen) {
   engine::RenderSystem* rs = world_->GetOrAddSystem<engine::RenderSystem>();
   rs->SetRenderer(renderer_.get());
   rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
+  if (!playerInput) return true;
   // Keyboard, mouse, touch and game controllers reach the input system through the window's events.
   sdlInput_ = std::make_unique<engine::SdlInputBackend>();
   engine::SdlInputSettings is;
@@ -170,7 +172,7 @@ void Application::WindowLoop(int frames, bool fixedStep) {
     if (window_->quitRequested()) break;
     if (window_->resized()) {
       rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
-      sdlInput_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+      if (sdlInput_) sdlInput_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
     }
     const auto now = Clock::now();
     float dt = std::chrono::duration<float>(now - last).count();
@@ -205,18 +207,11 @@ void Application::WindowLoop(int frames, bool fixedStep) {
 void Application::DrawHud() {
   if (!painter_ || !window_) return;
   const int w = window_->drawableWidth(), h = window_->drawableHeight();
-  NUVEK_CarController* car = world_->FindObjectOfType<NUVEK_CarController>();
+  // The readouts are the player's vehicle's (the scene manager knows it), else the first one.
+  NUVEK_CarController* car = nullptr;
+  if (NUVEK_SceneManager::HasInstance()) car = NUVEK_SceneManager::Instance()->activePlayerVehicle.get();
+  if (!car) car = world_->FindObjectOfType<NUVEK_CarController>();
   painter_->Begin(w, h);
-  if (getenv("NUVEK_DEBUG_CAM")) {
-    auto* cam = engine::Camera::main();
-    for (auto* c : world_->FindObjectsOfType<engine::Camera>()) fprintf(stderr, "camera %s main %d en %d\n", c->transform()->PathFromRoot().c_str(), c->isMain, c->enabled());
-    for (auto* v : world_->FindObjectsOfType<NUVEK_CarController>()) {
-      auto p = cam ? cam->transform()->position() : engine::Vector3{}; auto c = v->transform()->position();
-      if (auto* pc = world_->FindObjectOfType<NUVEK_Camera>()) fprintf(stderr, "rig %.2f %.2f %.2f actual %s mode %d dist %.2f h %.2f target %s\n", pc->transform()->position().x, pc->transform()->position().y, pc->transform()->position().z, pc->actualCamera ? pc->actualCamera->transform()->PathFromRoot().c_str() : "-", (int)pc->cameraMode, pc->TPSDistance, pc->TPSHeight, pc->cameraTarget.playerVehicle ? pc->cameraTarget.playerVehicle->name().c_str() : "-");
-      { auto b = engine::MeshRenderer::BoundsOfTree(v->gameObject()); fprintf(stderr, "bounds %.2f %.2f %.2f\n", b.extents.x, b.extents.y, b.extents.z); }
-      fprintf(stderr, "%s cam %.2f %.2f %.2f car %.2f %.2f %.2f spd %.1f rpm %.0f ctl %d\n", v->name().c_str(), p.x, p.y, p.z, c.x, c.y, c.z, v->speed, v->engineRPM, v->canControl);
-    }
-  }
   if (car) {
     const float scale = static_cast<float>(h) / 720.0f;
     const engine::Color panel{0, 0, 0, 0.45f};
@@ -244,7 +239,7 @@ int Application::RunScenario() {
   }
   ScenarioContext ctx{*world_, options_, engine::Json::object()};
   // Scenarios draw in a window, or offscreen with --headless --offscreen; otherwise they only count.
-  if ((!options_.headless || options_.offscreen) && OpenWindow(options_.headless)) {
+  if ((!options_.headless || options_.offscreen) && OpenWindow(options_.headless, false)) {
     ctx.drawing = true;
     ctx.present = [this] {
       window_->PumpEvents();

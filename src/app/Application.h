@@ -24,8 +24,10 @@ class Application {
   void Shutdown();
   int RunScenario();
   int RunScene();
-  /// Opens the window (or the offscreen surface) and hands the renderer to the world.
-  bool OpenWindow(bool offscreen);
+  /// Opens the window (or the offscreen surface) and hands the renderer to the world. With
+  /// `playerInput` the window's keyboard, mouse, touch and controllers reach the input system
+  /// (scripted runs leave it off, so that focus changes cannot disturb their timeline).
+  bool OpenWindow(bool offscreen, bool playerInput = true);
   /// Runs frames in the window until quit or the frame limit; real time unless `fixedStep`.
   void WindowLoop(int frames, bool fixedStep);
   /// The driver's readouts over the 3-D view.
