@@ -99,41 +99,28 @@ bool AxleZ(NUVEK_Axle* axle, float& z) {
 }
 }  // namespace
 
-NUVEK_Axle* NUVEK_MainComponent::FrontAxle() {
+// The axle whose left wheel lies furthest forward (front) or back; on equal values the later
+// axle in the list wins. None with fewer than two axles.
+NUVEK_Axle* NUVEK_MainComponent::ExtremeAxle(bool front, engine::Ref<NUVEK_Axle>& cache) {
   NUVEK_Axles* manager = AxleManager();
-  _axleFront.reset();
+  cache.reset();
   if (!manager || manager->Axles().size() < 2) return nullptr;
   float best = 0.0f;
   bool have = false;
   for (const auto& a : manager->Axles()) {
     float z = 0.0f;
     if (!AxleZ(a.get(), z)) continue;
-    if (!have || z >= best) {  // on equal values the later axle wins
+    if (!have || (front ? z >= best : z <= best)) {
       best = z;
-      _axleFront = a;
+      cache = a;
       have = true;
     }
   }
-  return _axleFront.get();
+  return cache.get();
 }
 
-NUVEK_Axle* NUVEK_MainComponent::RearAxle() {
-  NUVEK_Axles* manager = AxleManager();
-  _axleRear.reset();
-  if (!manager || manager->Axles().size() < 2) return nullptr;
-  float best = 0.0f;
-  bool have = false;
-  for (const auto& a : manager->Axles()) {
-    float z = 0.0f;
-    if (!AxleZ(a.get(), z)) continue;
-    if (!have || z <= best) {
-      best = z;
-      _axleRear = a;
-      have = true;
-    }
-  }
-  return _axleRear.get();
-}
+NUVEK_Axle* NUVEK_MainComponent::FrontAxle() { return ExtremeAxle(true, _axleFront); }
+NUVEK_Axle* NUVEK_MainComponent::RearAxle() { return ExtremeAxle(false, _axleRear); }
 
 void NUVEK_MainComponent::RebuildRoleList(std::vector<engine::Ref<NUVEK_Axle>>& list, bool NUVEK_Axle::*flag) {
   NUVEK_Axles* manager = AxleManager();

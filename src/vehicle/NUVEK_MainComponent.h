@@ -117,5 +117,6 @@ class NUVEK_MainComponent : public engine::Component {
  private:
   template <class T>
   T* ChildLookup(engine::Ref<T>& cache);
+  NUVEK_Axle* ExtremeAxle(bool front, engine::Ref<NUVEK_Axle>& cache);
   void RebuildRoleList(std::vector<engine::Ref<NUVEK_Axle>>& list, bool NUVEK_Axle::*flag);
 };
