@@ -30,7 +30,9 @@ class RenderAssetsTest : public ::testing::Test {
     Log::SetEcho(false);
     Log::ClearCaptured();
     savedRoots_ = Assets::Roots();
-    root_ = std::string(NUVEK_TEST_BINARY_DIR) + "/render_assets_test";
+    // One folder per test: ctest runs the tests of this file in parallel processes.
+    root_ = std::string(NUVEK_TEST_BINARY_DIR) + "/render_assets_test/" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ + "/materials");
     Assets::SetRoots({root_});
@@ -44,6 +46,7 @@ class RenderAssetsTest : public ::testing::Test {
     std::filesystem::create_directories(std::filesystem::path(root_ + "/" + relative).parent_path());
     std::ofstream(root_ + "/" + relative) << text;
   }
+  const std::string& Root() const { return root_; }
 
  private:
   std::vector<std::string> savedRoots_;
@@ -135,9 +138,9 @@ TEST_F(RenderAssetsTest, TexturesComeFromImageFilesOrGeneratedLooks) {
   ASSERT_TRUE(grass);
   EXPECT_EQ(grass->name, "procedural:grass");
 
-  std::filesystem::create_directories(std::string(NUVEK_TEST_BINARY_DIR) + "/render_assets_test/textures");
+  std::filesystem::create_directories(Root() + "/textures");
   const Image img{2, 2, std::vector<uint8_t>(16, 200)};
-  ASSERT_TRUE(SavePng(std::string(NUVEK_TEST_BINARY_DIR) + "/render_assets_test/textures/grey.png", img));
+  ASSERT_TRUE(SavePng(Root() + "/textures/grey.png", img));
   auto grey = Assets::Load<Texture>("textures/grey.png");
   ASSERT_TRUE(grey);
   EXPECT_EQ(grey->width(), 2);
