@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include <unistd.h>
+
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "engine/core/JsonReflect.h"
@@ -18,10 +20,11 @@ using engine::Json;
 namespace {
 
 // Runs one scenario as `nuvek --headless --scenario NAME --vehicle VEHICLE --report FILE` would,
-// and returns the report (null when it was not written).
+// and returns the report (null when it was not written). The file name carries the process id:
+// ctest runs several of these tests at once and they must not read each other's reports.
 Json RunScenario(const std::string& name, const std::string& vehicle) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("nuvek_scenario_" + name + "_" + vehicle + ".json");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("nuvek_scenario_" + name + "_" + vehicle + "_" + std::to_string(::getpid()) + ".json");
   std::filesystem::remove(file);
   AppOptions options;
   options.headless = true;
