@@ -8,7 +8,10 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  // Children inherit the change (hierarchies are shallow: plain recursion, no allocation).
+  // A dirty transform always has a dirty subtree (only the pose lookup cleans, and it cleans from
+  // the root down), so a second change before anyone looked needs no walk. The version only has
+  // to move once between two reads, and reading cleans.
+  if (dirty_) return;
   dirty_ = true;
   ++poseVersion_;
   for (Transform* c : children_) c->MarkDirty();

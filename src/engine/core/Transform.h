@@ -82,8 +82,12 @@ class Transform : public Component {
 
   void Reflect(Reflector& r) override;
 
-  /// Bumped whenever the world pose of this transform changes (physics uses it to see teleports).
-  uint32_t poseVersion() const { return poseVersion_; }
+  /// Differs from the last value read whenever the world pose has changed since that read
+  /// (physics uses it to see teleports). Reading it brings the cached world pose up to date.
+  uint32_t poseVersion() const {
+    localToWorldMatrix();
+    return poseVersion_;
+  }
 
  private:
   friend class GameObject;
