@@ -42,6 +42,15 @@ bool Component::isActiveAndEnabled() const {
 
 void Component::Reflect(Reflector& r) { r.Field("enabled", enabled_); }
 
+void Component::OnPhysicsStep() { NoteMissingHook(kPhysicsStepHook); }
+void Component::OnFrame() { NoteMissingHook(kFrameHook); }
+void Component::OnLateFrame() { NoteMissingHook(kLateFrameHook); }
+
+void Component::NoteMissingHook(StepHook hook) {
+  missingHooks_ |= hook;
+  if (gameObject_ && gameObject_->world_) gameObject_->world_->MarkStepListsStale();
+}
+
 RoutineId Component::StartRoutine(Routine routine) {
   World* w = world();
   if (!w) return 0;

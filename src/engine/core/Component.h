@@ -78,9 +78,11 @@ class Component : public RefTarget, public std::enable_shared_from_this<Componen
   virtual void OnDisable() {}
   /// Once, before the first frame or physics step in which it is active and enabled.
   virtual void OnStart() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
+  // The per-step hooks. A class that does not override one is left out of that loop after the
+  // first call (the base versions note that they ran), so only real work is dispatched.
+  virtual void OnPhysicsStep();
+  virtual void OnFrame();
+  virtual void OnLateFrame();
   /// When the component or its object is destroyed, after the disable hook; only if created.
   virtual void OnDestroyed() {}
   virtual void OnTriggerEnter(Collider* other) { (void)other; }
@@ -90,11 +92,13 @@ class Component : public RefTarget, public std::enable_shared_from_this<Componen
   virtual void OnCollisionStay(const Collision& c) { (void)c; }
   virtual void OnCollisionEnd(const Collision& c) { (void)c; }
 
-  /// Whether the class overrides the per-step hooks; the world skips the rest in its loops.
-  /// (Filled by the world from the hooks it sees called; components need not set it.)
+  /// The per-step loops of the world, as bits of `missingHooks_`.
+  enum StepHook : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };
+
  private:
   friend class GameObject;
   friend class World;
+  void NoteMissingHook(StepHook hook);
 
   GameObject* gameObject_ = nullptr;
   bool enabled_ = true;
@@ -105,6 +109,7 @@ class Component : public RefTarget, public std::enable_shared_from_this<Componen
   bool destroyed_ = false;
   bool inCreateHook_ = false;
   bool disabledInCreate_ = false;
+  uint8_t missingHooks_ = 0;  // step hooks the class does not override (learnt on first call)
 };
 
 }  // namespace engine

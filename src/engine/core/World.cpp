@@ -484,14 +484,28 @@ void World::RebuildOrder() {
     }
   }
   orderDirty_ = false;
+  stepListsStale_ = true;
+}
+
+void World::RefreshStepLists() {
+  constexpr Component::StepHook kHooks[3] = {Component::kPhysicsStepHook, Component::kFrameHook,
+                                             Component::kLateFrameHook};
+  for (int i = 0; i < 3; ++i) {
+    stepLists_[i].clear();
+    for (Component* c : order_)
+      if (!(c->missingHooks_ & kHooks[i])) stepLists_[i].push_back(c);
+  }
+  stepListsStale_ = false;
 }
 
 template <class F>
-void World::ForEachInOrder(F&& f) {
+void World::ForEachInOrder(Component::StepHook hook, F&& f) {
   if (orderDirty_) RebuildOrder();
+  if (stepListsStale_) RefreshStepLists();
+  const int list = hook == Component::kPhysicsStepHook ? 0 : hook == Component::kFrameHook ? 1 : 2;
   // Components added meanwhile join from the next phase; removed ones stay allocated until the
   // destruction point after this loop, so the snapshot's pointers stay valid.
-  const std::vector<Component*> snapshot = order_;
+  const std::vector<Component*> snapshot = stepLists_[list];
   for (Component* c : snapshot) {
     if (c->destroyed_ || !c->enableHooked_ || !c->enabled_) continue;
     if (!c->gameObject_ || !c->gameObject_->activeInHierarchy_) continue;
@@ -503,7 +517,7 @@ void World::PhysicsStep() {
   phase_ = Phase::Physics;
   Time::inPhysics_ = true;
   RunPendingStarts();
-  ForEachInOrder([](Component* c) { Guarded(c, "physics step", [c] { c->OnPhysicsStep(); }); });
+  ForEachInOrder(Component::kPhysicsStepHook, [](Component* c) { Guarded(c, "physics step", [c] { c->OnPhysicsStep(); }); });
   for (WorldSystem* s : systemOrder_) s->Simulate(Time::fixedDeltaTime_);
   ResumeRoutines(WaitKind::PhysicsStep);
   ProcessDestroyQueue();
@@ -539,13 +553,13 @@ void World::Frame(float realDeltaSeconds) {
   phase_ = Phase::Frame;
   RunPendingStarts();
   for (WorldSystem* s : systemOrder_) s->BeginFrame();
-  ForEachInOrder([](Component* c) { Guarded(c, "frame", [c] { c->OnFrame(); }); });
+  ForEachInOrder(Component::kFrameHook, [](Component* c) { Guarded(c, "frame", [c] { c->OnFrame(); }); });
   ResumeRoutines(WaitKind::Frame);
   ProcessDelayedDestroys();
   ProcessDestroyQueue();
 
   phase_ = Phase::Late;
-  ForEachInOrder([](Component* c) { Guarded(c, "late frame", [c] { c->OnLateFrame(); }); });
+  ForEachInOrder(Component::kLateFrameHook, [](Component* c) { Guarded(c, "late frame", [c] { c->OnLateFrame(); }); });
   ProcessDestroyQueue();
 
   phase_ = Phase::Render;

@@ -185,6 +185,7 @@ class World {
   void OnComponentEnabledChanged(Component* component);
   void OnHierarchyChanged(GameObject* object);
   void MarkOrderDirty() { orderDirty_ = true; }
+  void MarkStepListsStale() { stepListsStale_ = true; }
   int activeSceneHandle() const { return activeScene_; }
 
  private:
@@ -219,8 +220,9 @@ class World {
   void UnloadScenes();
   void SetRootScene(GameObject* go, int scene);
   SceneInfo* FindScene(int handle);
+  void RefreshStepLists();
   template <class F>
-  void ForEachInOrder(F&& f);
+  void ForEachInOrder(Component::StepHook hook, F&& f);
 
   std::vector<std::shared_ptr<GameObject>> owned_;
   std::vector<SceneInfo> scenes_;  // load order; scenes_[0] survives loads
@@ -228,8 +230,11 @@ class World {
   int nextSceneHandle_ = 1;
   uint64_t nextCreationIndex_ = 1;
 
-  std::vector<Component*> order_;
+  std::vector<Component*> order_;  // every component, in hierarchy order
   bool orderDirty_ = true;
+  // order_ less the components whose class lacks the hook: physics step, frame, late frame.
+  std::vector<Component*> stepLists_[3];
+  bool stepListsStale_ = true;
   Phase phase_ = Phase::Idle;
 
   int batchDepth_ = 0;
