@@ -41,14 +41,32 @@ def wheel_model(name, x, y, z, mesh, mirrored):
     }
 
 
+# Engine layer bands as fractions of the maximum RPM: (minRPM, maxRPM, minVolume, maxVolume). The
+# idle layer is full at the engine's idle speed instead. Each layer fades in over its band and out
+# over as much again above it; these overlaps keep the summed loudness rising from idle to the
+# limiter (no dip deeper than 1 dB), where the reference bands fell 6 dB just after pulling away.
+ENGINE_BANDS = {
+    "clips/engine_low_on": (0.0, 0.375, 0.3, 0.55),
+    "clips/engine_medium_on": (0.1, 0.7, 0.0, 0.65),
+    "clips/engine_high_on": (0.7, 1.0, 0.0, 0.75),
+}
+IDLE_LAYER_VOLUME = 0.3
+
+
 def audio_component(figures):
-    """The default sound records (baked by nuvek_bake_audio) with the engine bands scaled to the engine."""
+    """The default sound records (baked by nuvek_bake_audio) with the engine bands fitted to the engine."""
     with open(os.path.join(HERE, "audio_defaults.json")) as f:
         audio = json.load(f)
-    scale = figures["maxRPM"] / 8000.0
+    top = figures["maxRPM"]
     for layer in audio.get("engineSounds", []):
-        layer["minRPM"] = round(layer["minRPM"] * scale)
-        layer["maxRPM"] = round(layer["maxRPM"] * scale)
+        band = ENGINE_BANDS.get(layer.get("audioClipOn"))
+        if band:
+            lo, hi, v0, v1 = band
+            layer["minRPM"], layer["maxRPM"] = round(lo * top), round(hi * top)
+            layer["minVolume"], layer["maxVolume"] = v0, v1
+        else:  # the idle layer
+            layer["minRPM"], layer["maxRPM"] = 0, figures["idleRPM"]
+            layer["minVolume"], layer["maxVolume"] = 0.0, IDLE_LAYER_VOLUME
     audio.pop("enabled", None)
     audio["type"] = "NUVEK_Audio"
     return audio
