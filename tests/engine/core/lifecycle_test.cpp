@@ -38,6 +38,20 @@ class Probe : public Component {
 };
 NUVEK_REGISTER_COMPONENT(Probe);
 
+// Components with only one of the step hooks each: the loops must still reach them, in order.
+class FrameOnly : public Component {
+ public:
+  explicit FrameOnly(std::string t = "") : tag(std::move(t)) {}
+  std::string tag;
+  void OnFrame() override { g_log.push_back(tag + ":frame"); }
+};
+class LateOnly : public Component {
+ public:
+  explicit LateOnly(std::string t = "") : tag(std::move(t)) {}
+  std::string tag;
+  void OnLateFrame() override { g_log.push_back(tag + ":late"); }
+};
+
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -201,4 +215,25 @@ TEST_F(LifecycleTest, SurvivorsOutliveSceneLoads) {
   EXPECT_TRUE(k);
   EXPECT_FALSE(s);
   EXPECT_NE(world.Find("SceneObject"), nullptr);
+}
+
+TEST_F(LifecycleTest, StepHooksReachEveryClassThatHasThemInHierarchyOrder) {
+  GameObject* a = world.CreateObject("A");
+  a->AddComponent<FrameOnly>("a");
+  GameObject* b = world.CreateObject("B", a->transform());
+  b->AddComponent<LateOnly>("b");
+  b->AddComponent<FrameOnly>("c");
+  world.Frame(0.02f);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a:frame", "c:frame", "b:late"}));
+
+  // Added later, on the first object: joins the loops at its place in the hierarchy.
+  g_log.clear();
+  a->AddComponent<LateOnly>("d");
+  a->AddComponent<FrameOnly>("e");
+  world.Frame(0.02f);
+  world.Frame(0.02f);
+  const std::vector<std::string> frame = {"a:frame", "e:frame", "c:frame", "d:late", "b:late"};
+  std::vector<std::string> twice = frame;
+  twice.insert(twice.end(), frame.begin(), frame.end());
+  EXPECT_EQ(g_log, twice);
 }
