@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -203,12 +204,22 @@ TEST_F(AudioRenderTest, TheClockHandsBackToRealTimeWithoutAJump) {
   RunFrames(30);
   EXPECT_NEAR(v.Time(), 0.5f, 0.001f);
 
+  // Real time is measured, not assumed: a loaded machine may take long over any of these calls.
+  using Clock = std::chrono::steady_clock;
+  const auto switched = Clock::now();
   ASSERT_TRUE(AudioDevice::Init(AudioOutputMode::Null()));
   EXPECT_FALSE(AudioDevice::IsPaced());
   EXPECT_FALSE(v.IsVirtual());
-  EXPECT_NEAR(v.Time(), 0.5f, 0.03f);
+  const float resumed = v.Time();
+  const auto resumedAt = Clock::now();
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<float>(d).count(); };
+  EXPECT_GE(resumed, 0.5f - 0.03f) << "the play position carries over";
+  EXPECT_LE(resumed, 0.5f + seconds(resumedAt - switched) + 0.03f) << "no jump at the hand-back";
   audiotest::Sleep(0.2);
-  EXPECT_NEAR(v.Time(), 0.7f, 0.06f) << "the null output plays in real time";
+  const float played = v.Time() - resumed;
+  const float elapsed = seconds(Clock::now() - resumedAt);
+  EXPECT_GE(played, 0.2f - 0.03f) << "the null output plays in real time";
+  EXPECT_LE(played, elapsed + 0.03f) << "the null output plays in real time";
   AudioDevice::Update(5.0);
   EXPECT_LT(v.Time(), 1.0f) << "outside the paced output Update's seconds are not game time";
 }

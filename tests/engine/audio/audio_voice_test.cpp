@@ -2,6 +2,7 @@
 // no output at all.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 
 #include "AudioTestUtil.h"
@@ -128,6 +129,10 @@ TEST_F(AudioVoiceTest, VirtualVoiceEndsOnTimeAndResumesOnASource) {
   once.SetClip(Tone(0.2));
   looped.SetClip(Tone(0.3));
   looped.SetLoop(true);
+  // Real time is measured around each step: a loaded machine may sleep longer than asked.
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point since) { return std::chrono::duration<float>(Clock::now() - since).count(); };
+  const auto started = Clock::now();
   once.Play();
   looped.Play();
   EXPECT_TRUE(once.IsVirtual());
@@ -136,11 +141,20 @@ TEST_F(AudioVoiceTest, VirtualVoiceEndsOnTimeAndResumesOnASource) {
   EXPECT_FALSE(once.IsPlaying());
   EXPECT_TRUE(looped.IsPlaying());
   const float t = looped.Time();
-  EXPECT_NEAR(t, std::fmod(0.4f, 0.3f), 0.05f);
+  const auto readAt = Clock::now();
+  const float elapsed = seconds(started);
+  EXPECT_LT(t, 0.3f) << "the loop wraps";
+  if (elapsed < 0.55f) {  // wrapped exactly once: 0.4 s in is 0.1 s into the second round
+    EXPECT_GE(t, 0.1f - 0.03f);
+    EXPECT_LE(t, elapsed - 0.3f + 0.03f);
+  }
 
   AudioDevice::SetMaxSources(-1);
   EXPECT_FALSE(looped.IsVirtual());
-  EXPECT_NEAR(looped.Time(), t, 0.05f) << "the source starts where the clock had got to";
+  float moved = looped.Time() - t;
+  if (moved < -0.15f) moved += 0.3f;  // wrapped meanwhile
+  EXPECT_GE(moved, -0.03f) << "the source starts where the clock had got to";
+  EXPECT_LE(moved, seconds(readAt) + 0.03f) << "the source starts where the clock had got to";
 }
 
 // The listener's pause and a voice's own pause hold the play position, on a source or not.
