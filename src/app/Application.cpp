@@ -238,16 +238,26 @@ int Application::RunScenario() {
     return 2;
   }
   ScenarioContext ctx{*world_, options_, engine::Json::object()};
+  engine::Image lastPicture;
   // Scenarios draw in a window, or offscreen with --headless --offscreen; otherwise they only count.
   if ((!options_.headless || options_.offscreen) && OpenWindow(options_.headless, false)) {
     ctx.drawing = true;
-    ctx.present = [this] {
+    ctx.present = [this, &lastPicture] {
       window_->PumpEvents();
       DrawHud();
+      // With --screenshot the last drawn frame is kept (the scenario decides which frame is last).
+      if (!options_.screenshot.empty()) lastPicture = window_->Capture();
       window_->Swap();
     };
   }
   const bool ok = (*fn)(ctx);
+  if (!options_.screenshot.empty()) {
+    if (lastPicture.empty())
+      std::fprintf(stderr, "nuvek: nothing was drawn for %s (scenarios draw in a window or with --offscreen)\n",
+                   options_.screenshot.c_str());
+    else if (!engine::SavePng(options_.screenshot, lastPicture))
+      std::fprintf(stderr, "nuvek: cannot write %s\n", options_.screenshot.c_str());
+  }
   engine::Json report = engine::Json::object();
   report["scenario"] = options_.scenario;
   report["vehicle"] = options_.vehicle;

@@ -18,7 +18,7 @@ With no options the game opens in a window.
                           terrain, nitrous, limiter, slalom, tour)
   --vehicle NAME          vehicle of the scenario: sedan or truck (default sedan)
   --report FILE.json      where the scenario writes what it measured
-  --screenshot FILE.png   render and save the last frame (with --scene and --frames)
+  --screenshot FILE.png   render and save the last frame (of --scene with --frames, or of a drawn --scenario)
   --audio-out FILE.wav    write the sound a player would hear to a WAV file
   --size WxH              window size (default 1280x720)
   --fullscreen            fullscreen window

@@ -9,6 +9,7 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "engine/core/JsonReflect.h"
+#include "engine/render/Image.h"
 
 namespace {
 
@@ -60,8 +61,13 @@ TEST(Tour, FirstSecondsDrawnOffscreen) {
   o.frames = 120;  // 1 s on the springs, 1 s of driving
   o.width = 320;
   o.height = 180;
+  o.screenshot = std::string(NUVEK_TEST_BINARY_DIR) + "/tour_test_last_frame.png";
+  std::remove(o.screenshot.c_str());
   int code = -1;
   const engine::Json r = RunTour(o, code);
+  const engine::Image last = engine::LoadImageFile(o.screenshot);
+  EXPECT_EQ(last.width, 320) << "the last drawn frame is saved";
+  EXPECT_EQ(last.height, 180);
   ASSERT_TRUE(r.is_object() && r.contains("ok")) << r.dump(2);
   EXPECT_EQ(code, 0) << r.dump(2);
   EXPECT_TRUE(r["drawing"].get<bool>()) << "no offscreen surface";
