@@ -139,6 +139,7 @@ bool Application::OpenWindow(bool offscreen, bool playerInput) {
   ws.height = options_.height;
   ws.fullscreen = options_.fullscreen;
   ws.offscreen = offscreen;
+  ws.samples = 4;  // shown windows only; dropped where the driver has none
   window_ = std::make_unique<engine::Window>();
   if (!window_->Create(ws)) {
     window_.reset();

@@ -11,7 +11,11 @@ int g_generation = 0;      // live context, 0 = none
 int g_lastGeneration = 0;  // last number handed out
 bool g_gles = false;
 uint32_t g_screen = 0;     // framebuffer standing for the screen
+int g_screenSamples = 0;   // samples per pixel of the screen
 }  // namespace
+
+int ScreenSamples() { return g_screenSamples; }
+void SetScreenSamples(int samples) { g_screenSamples = samples; }
 
 uint32_t ScreenFramebuffer() { return g_screen; }
 void SetScreenFramebuffer(uint32_t fbo) { g_screen = fbo; }
@@ -27,6 +31,7 @@ int BeginContext(bool gles) {
 void EndContext() {
   g_generation = 0;
   g_screen = 0;
+  g_screenSamples = 0;
 }
 
 bool IsGles() { return g_gles; }

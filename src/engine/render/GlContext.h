@@ -20,6 +20,10 @@ bool IsGles();
 /// Framebuffer that stands for the screen: 0, or the offscreen window's own target.
 uint32_t ScreenFramebuffer();
 void SetScreenFramebuffer(uint32_t fbo);
+/// Samples per pixel of the screen (0 = not multisampled). A multisampled screen takes no blits from
+/// single-sampled targets, so the scaled scene path is left out then.
+int ScreenSamples();
+void SetScreenSamples(int samples);
 
 /// True when a GL object made in `generation` may still be used and deleted.
 inline bool Alive(int generation) { return generation != 0 && generation == ContextGeneration(); }

@@ -629,7 +629,7 @@ void Renderer::Impl::DrawGpu(const QualitySettings& q, const RenderEnvironment& 
   }
 
   // Target: the window, or the reduced-resolution scene target that is stretched onto it.
-  const bool scaled = q.renderScale < 0.999f;
+  const bool scaled = q.renderScale < 0.999f && gl::ScreenSamples() == 0;
   int vx = viewX, vy = viewY, vw = viewW, vh = viewH;
   if (scaled) {
     const int sw = std::max(1, static_cast<int>(std::lround(static_cast<float>(targetWidth) * q.renderScale)));

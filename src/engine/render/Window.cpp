@@ -32,7 +32,7 @@ void ChooseVideoDriver(bool offscreen) {
 
 Window::~Window() { Destroy(); }
 
-bool Window::TryContext(bool gles, unsigned flags) {
+bool Window::TryContext(bool gles, unsigned flags, int samples) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -43,6 +43,10 @@ bool Window::TryContext(bool gles, unsigned flags) {
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  if (samples > 0) {
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+  }
   SDL_Window* w = SDL_CreateWindow(settings_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    settings_.width, settings_.height, flags | SDL_WINDOW_OPENGL);
   if (!w) return false;
@@ -75,9 +79,13 @@ bool Window::Create(const WindowSettings& settings) {
   if (settings.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   if (settings_.offscreen) flags |= SDL_WINDOW_HIDDEN;
-  if (settings.forceGles || !TryContext(false, flags)) {
+  // Anti-aliasing only for a shown desktop-GL window: the GLES screen cannot be read back when
+  // multisampled, and offscreen targets are read for screenshots. A driver without it gets none.
+  const int samples = settings_.offscreen ? 0 : std::max(0, settings.samples);
+  bool core = !settings.forceGles && ((samples > 0 && TryContext(false, flags, samples)) || TryContext(false, flags, 0));
+  if (!core) {
     const std::string coreError = settings.forceGles ? std::string("skipped") : std::string(SDL_GetError());
-    if (!TryContext(true, flags)) {
+    if (!TryContext(true, flags, 0)) {
       Log::Error(fmt::format("No GL context: OpenGL 3.3 core failed ({}), OpenGL ES 3.0 failed ({}).", coreError,
                              SDL_GetError()));
       Destroy();
@@ -91,6 +99,14 @@ bool Window::Create(const WindowSettings& settings) {
     return false;
   }
   gl::BeginContext(gles_);
+  samples_ = 0;
+  if (!settings_.offscreen) {
+    GLint buffers = 0, count = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &buffers);
+    glGetIntegerv(GL_SAMPLES, &count);
+    samples_ = buffers > 0 ? count : 0;
+  }
+  gl::SetScreenSamples(samples_);
   glVersion_ = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   glRenderer_ = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   SDL_GetWindowSize(Sdl(window_), &width_, &height_);
@@ -98,8 +114,8 @@ bool Window::Create(const WindowSettings& settings) {
   SetVsync(settings.vsync);
   quitRequested_ = false;
   hasFocus_ = true;
-  Log::Info(fmt::format("Window {}x{} ({} driver), GL {} on {}.", width_, height_, SDL_GetCurrentVideoDriver(),
-                        glVersion_, glRenderer_));
+  Log::Info(fmt::format("Window {}x{} ({} driver), GL {} on {}, {}x anti-aliasing.", width_, height_,
+                        SDL_GetCurrentVideoDriver(), glVersion_, glRenderer_, std::max(1, samples_)));
   return true;
 }
 

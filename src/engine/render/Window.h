@@ -22,6 +22,8 @@ struct WindowSettings {
   bool offscreen = false;       ///< headless: SDL offscreen driver (EGL pbuffer), nothing shown; any size, resizable
   int depthBits = 24;           ///< depth buffer precision
   bool forceGles = false;       ///< skip desktop GL and take OpenGL ES 3.0 (the phone path, for tests)
+  int samples = 0;              ///< anti-aliasing samples per pixel of a shown desktop-GL window (0 = off;
+                                ///< dropped when the driver has none; offscreen targets stay single-sampled)
 };
 
 class Window {
@@ -80,12 +82,13 @@ class Window {
 
   bool isGles() const { return gles_; }
   bool isOffscreen() const { return settings_.offscreen; }
+  int samples() const { return samples_; }  ///< samples per pixel the window got (0 = single-sampled)
   const std::string& glVersion() const { return glVersion_; }   ///< e.g. "4.5 (Core Profile) Mesa 22.3.6"
   const std::string& glRenderer() const { return glRenderer_; } ///< e.g. "llvmpipe (...)"
 
  private:
   void HandleEvent(const void* sdlEvent);
-  bool TryContext(bool gles, unsigned flags);
+  bool TryContext(bool gles, unsigned flags, int samples);
   void ResizeOffscreenTarget();
 
   WindowSettings settings_;
@@ -93,6 +96,7 @@ class Window {
   void* context_ = nullptr;  // SDL_GLContext
   bool videoInit_ = false;
   bool gles_ = false;
+  int samples_ = 0;
   std::string glVersion_, glRenderer_;
   int width_ = 0, height_ = 0;
   bool quitRequested_ = false, hasFocus_ = true, focusLost_ = false, focusGained_ = false;
