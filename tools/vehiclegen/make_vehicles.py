@@ -41,32 +41,45 @@ def wheel_model(name, x, y, z, mesh, mirrored):
     }
 
 
-# Engine layer bands as fractions of the maximum RPM: (minRPM, maxRPM, minVolume, maxVolume). The
-# idle layer is full at the engine's idle speed instead. Each layer fades in over its band and out
-# over as much again above it; these overlaps keep the summed loudness rising from idle to the
-# limiter (no dip deeper than 1 dB), where the reference bands fell 6 dB just after pulling away.
-ENGINE_BANDS = {
-    "clips/engine_low_on": (0.0, 0.375, 0.3, 0.55),
-    "clips/engine_medium_on": (0.1, 0.7, 0.0, 0.65),
-    "clips/engine_high_on": (0.7, 1.0, 0.0, 0.75),
-}
-IDLE_LAYER_VOLUME = 0.3
+# Engine layers. Each clip is a steady engine speed (tools/clipsynth records idle, low, medium and
+# high at these RPM); a layer's pitch runs from 0 at 0 RPM to maxRPM / recorded at the maximum, so
+# every layer plays at the engine's true speed and the layers blend without beating.
+RECORDED_RPM = {"clips/engine_idle_on": 900, "clips/engine_low_on": 2450,
+                "clips/engine_medium_on": 4200, "clips/engine_high_on": 5400}
+# Volume bands: each layer fades in from silence at minRPM to maxVolume at maxRPM and out over as much
+# again above it. Full volume sits at the recorded speed (idle: at the engine's idle speed; high: at
+# the maximum), the fade-in starts at a fraction of it. Silent at 0 RPM; the summed loudness rises
+# from idle to the limiter without a dip deeper than 1 dB on both vehicles.
+LAYER_VOLUME = {"clips/engine_idle_on": 0.3, "clips/engine_low_on": 0.55,
+                "clips/engine_medium_on": 0.65, "clips/engine_high_on": 0.75}
+
+
+def engine_band(clip, idle, top):
+    """(minRPM, maxRPM) of a layer on an engine idling at `idle` with maximum `top`."""
+    if clip == "clips/engine_idle_on":
+        return 0, idle
+    if clip == "clips/engine_low_on":
+        full = min(RECORDED_RPM[clip], 0.6 * top)
+        return 0.1 * full, full
+    if clip == "clips/engine_medium_on":
+        full = min(RECORDED_RPM[clip], 0.85 * top)
+        return 0.1 * full, full
+    return 0.4 * top, top
 
 
 def audio_component(figures):
-    """The default sound records (baked by nuvek_bake_audio) with the engine bands fitted to the engine."""
+    """The default sound records (baked by nuvek_bake_audio) with the engine layers fitted to the engine."""
     with open(os.path.join(HERE, "audio_defaults.json")) as f:
         audio = json.load(f)
     top = figures["maxRPM"]
     for layer in audio.get("engineSounds", []):
-        band = ENGINE_BANDS.get(layer.get("audioClipOn"))
-        if band:
-            lo, hi, v0, v1 = band
-            layer["minRPM"], layer["maxRPM"] = round(lo * top), round(hi * top)
-            layer["minVolume"], layer["maxVolume"] = v0, v1
-        else:  # the idle layer
-            layer["minRPM"], layer["maxRPM"] = 0, figures["idleRPM"]
-            layer["minVolume"], layer["maxVolume"] = 0.0, IDLE_LAYER_VOLUME
+        clip = layer.get("audioClipOn")
+        if clip not in RECORDED_RPM:
+            continue
+        lo, hi = engine_band(clip, figures["idleRPM"], top)
+        layer["minRPM"], layer["maxRPM"] = round(lo), round(hi)
+        layer["minVolume"], layer["maxVolume"] = 0.0, LAYER_VOLUME[clip]
+        layer["minPitch"], layer["maxPitch"] = 0.0, round(top / RECORDED_RPM[clip], 4)
     audio.pop("enabled", None)
     audio["type"] = "NUVEK_Audio"
     return audio
