@@ -58,7 +58,16 @@ struct BuildContext {
   std::shared_ptr<Template> tmpl;  // the template being built, which owns its objects
   bool isTemplate = false;
   std::vector<GameObject*> roots;  // resolution roots for "@path"
+  // Scene objects left out because their template cannot be loaded, as "@path" names; the scene
+  // still loads, and references into them stay empty.
+  std::vector<std::string> leftOut;
 };
+
+bool IsLeftOut(const BuildContext& ctx, const std::string& path) {
+  for (const std::string& p : ctx.leftOut)
+    if (path == p || path.rfind(p + "/", 0) == 0) return true;
+  return false;
+}
 
 const std::vector<std::string> kNodeKeys = {"name", "template", "active", "tag", "layer", "position",
                                             "rotation", "scale", "components", "children"};
@@ -172,7 +181,15 @@ GameObject* BuildNode(const Json& node, Transform* parent, BuildContext& ctx, co
     }
     auto t = Assets::Load<Template>(it->get<std::string>());
     if (!t || !t->root) {
-      ctx.json.Error(where + "/template", "template \"" + it->get<std::string>() + "\" cannot be loaded.");
+      const std::string what = "template \"" + it->get<std::string>() + "\" cannot be loaded.";
+      if (ctx.isTemplate || !ctx.world) {
+        ctx.json.Error(where + "/template", what);
+        return nullptr;
+      }
+      // A broken vehicle must not take the whole track with it: the scene goes on without this
+      // object (the template's own error names its fault).
+      Log::Error(ctx.json.file + ": " + where + "/template: " + what + " The object \"" + name + "\" is left out.");
+      ctx.leftOut.push_back(parent ? parent->PathFromRoot() + "/" + name : name);
       return nullptr;
     }
     if (ctx.isTemplate || !ctx.world) {
@@ -215,6 +232,10 @@ void ResolveFixups(BuildContext& ctx) {
   const bool single = ctx.isTemplate;
   for (auto& f : ctx.fixups) {
     GameObject* target = ResolveIn(ctx.roots, single, f.path);
+    if (!target && IsLeftOut(ctx, f.path)) {
+      ctx.json.Warning(f.where, "\"@" + f.path + "\" was left out of the scene; the reference stays empty.");
+      continue;
+    }
     if (!target) {
       ctx.json.Error(f.where, "no object at \"@" + f.path + "\".");
       continue;

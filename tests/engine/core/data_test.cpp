@@ -200,6 +200,23 @@ TEST_F(DataTest, BadDataNamesTheFileAndPathAndYieldsNothing) {
   }
 }
 
+// A broken template takes only its own object out of a scene: the rest loads and the game goes on.
+TEST_F(DataTest, SceneLeavesOutAnObjectWhoseTemplateIsBroken) {
+  Write("vehicles/Car.json", R"({"name":"Car","components":[{"type":"Wheel","radius":"big"}]})");
+  Write("scenes/Track.json", R"({"name":"Track","objects":[
+    {"name":"Car","template":"vehicles/Car"},
+    {"name":"Manager","components":[{"type":"Axle","left":"@Car/WheelL"}]}]})");
+  ASSERT_TRUE(world.LoadScene("Track"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "vehicles/Car.json: /components/0/radius"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "scenes/Track.json: /objects/0/template"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "/objects/1/components/0/left"));
+  world.Frame(0.02f);
+  EXPECT_EQ(world.Find("Car"), nullptr);
+  GameObject* manager = world.Find("Manager");
+  ASSERT_NE(manager, nullptr);
+  EXPECT_FALSE(manager->GetComponent<Axle>()->left);
+}
+
 TEST_F(DataTest, UnknownTypesAndFieldsWarnAndLoadingGoesOn) {
   Write("scenes/Odd.json", R"({"name":"Odd","objects":[{"name":"A","components":[
       {"type":"NoSuchThing"},{"type":"Wheel","radius":0.5,"colour":3}]}]})");
