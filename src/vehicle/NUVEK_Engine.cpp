@@ -51,7 +51,11 @@ void NUVEK_Engine::StopEngine() { engineRunning = false; }
 
 void NUVEK_Engine::OverrideRPM(float targetRPM) { engineRPM = targetRPM; }
 
-void NUVEK_Engine::Multiply(float factor) { multiplier = factor; }
+void NUVEK_Engine::Multiply(float factor) {
+  multiplier = factor;
+  armedMultiplier_ = factor;
+  armedFrame_ = engine::Time::frameCount();
+}
 
 void NUVEK_Engine::Reload() {
   // A reset engine does not finish a start-up begun before it.
@@ -64,6 +68,7 @@ void NUVEK_Engine::Reload() {
   turboChargePsi = turboChargePsi_Old = 0.0f;
   producedTorqueAsNM = 0.0f;
   wantedEngineRPMRaw = engineRPM = engineRunning ? minEngineRPM : 0.0f;
+  armedFrame_ = -2;
 }
 
 void NUVEK_Engine::OnFrame() {
@@ -75,6 +80,8 @@ void NUVEK_Engine::OnPhysicsStep() {
   if (!CarController()) return;
   UpdateEngineRPM(engine::Time::deltaTime());
   UpdateTurbo();
+  // Further steps in the frame after the one that asked for a factor keep it.
+  if (engine::Time::frameCount() == armedFrame_ + 1) multiplier = armedMultiplier_;
   UpdateTorque();
   ApplyTorqueFeedback();
   PushOutput();

@@ -71,4 +71,9 @@ class NUVEK_Engine : public NUVEK_Component {
   /// True while the vehicle's speed limiter is cutting fuel.
   bool SpeedLimited();
   engine::RoutineId startRoutine_ = 0;
+  // A factor asked for in a frame holds for every physics step of the next frame (one, or two or
+  // more when the frame rate is below the step rate), so a boost does not weaken at low frame rates.
+  float armedMultiplier_ = 1.0f;
+  int64_t armedFrame_ = -2;
 };
+

@@ -137,8 +137,14 @@ TEST(Scenarios, NitrousBottleAndSpeedLimiter) {
   EXPECT_NEAR(Number(nos["bottle"], "boost_s"), 2.9, 0.05);
   EXPECT_NEAR(Number(nos["bottle"], "left_s"), 0.1, 0.03);
   EXPECT_NEAR(Number(nos["bottle"], "full_again_after_release_s"), 4.9, 0.1);
-  // The truck has the grip to use it.
-  EXPECT_LT(Number(nos, "time_0_100_s_nitrous"), Number(nos, "time_0_100_s"));
+  // Nitrous makes both vehicles quicker, from a standstill (the sedan's traction control keeps its
+  // rear tyres from spinning up) and from 50 km/h.
+  for (const char* vehicle : {"truck", "sedan"}) {
+    const Json r = std::string(vehicle) == "truck" ? nos : RunScenario("nitrous", vehicle);
+    ExpectSound(r, "nitrous", vehicle);
+    EXPECT_LT(Number(r, "time_0_100_s_nitrous"), Number(r, "time_0_100_s")) << vehicle;
+    EXPECT_LT(Number(r, "time_0_100_s_nitrous_from_50"), Number(r, "time_0_100_s")) << vehicle;
+  }
 
   const Json lim = RunScenario("limiter", "sedan");
   ExpectSound(lim, "limiter", "sedan");

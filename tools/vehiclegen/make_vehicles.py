@@ -244,7 +244,7 @@ SEDAN = {
     "track": 1.56, "radius": 0.33, "mountY": 0.45, "travel": 0.22, "spring": 50000, "damper": 3800, "wheelMass": 22,
     "brakeTorque": 3600, "steerAngle": 38, "antiroll": 3500,
     "bodyCenter": [0, 0.82, 0], "bodySize": [1.76, 0.9, 4.5], "com": [0, 0.42, 0.1],
-    "downForce": 0, "airResistance": 10, "wheelResistance": 30, "tcsIntensity": 0.5,
+    "downForce": 0, "airResistance": 10, "wheelResistance": 30, "tcsIntensity": 1.0,
     "originHeight": 0.45,
     "hoodCamera": [-0.33, 1.22, -0.1], "wheelCamera": [1.02, 0.45, 0.6],
     "headLamp": [0.62, 0.76, 2.27], "tailLamp": [0.66, 0.9, -2.28],

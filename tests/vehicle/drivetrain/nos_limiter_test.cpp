@@ -1,4 +1,6 @@
 // Nitrous (boost, bottle use and refill) and the per-gear speed limiter.
+#include <vector>
+
 #include "DrivetrainFixture.h"
 
 namespace {
@@ -71,6 +73,37 @@ TEST_F(NosTest, ReleasedBottleWaitsTwoSecondsThenRefillsOneSecondPerSecond) {
   Boost(1.0f);
   EXPECT_FLOAT_EQ(nos->timer, 3.0f) << "full, never above durationTime";
   EXPECT_FLOAT_EQ(nos->amount, 1.0f);
+}
+
+// Watches the engine's torque after every physics step: the factor over the unboosted torque.
+class TorqueWatch : public engine::Component {
+ public:
+  NUVEK_Engine* watched = nullptr;
+  std::vector<float> factors;
+  void OnPhysicsStep() override {
+    const float plain = watched->NMCurve.Evaluate(watched->engineRPM) * watched->maximumTorqueAsNM * watched->fuelInput;
+    if (plain > 0.0f) factors.push_back(watched->producedTorqueAsNM / plain);
+  }
+};
+
+TEST_F(NosTest, BoostHoldsForEveryPhysicsStepAtLowFrameRates) {
+  // 25 frames per second: two physics steps of 0.02 s in every frame.
+  auto* watch = world.CreateObject("Watch")->AddComponent<TorqueWatch>();  // after the car: sees its steps
+  watch->watched = engine;
+  controller->throttleInput_V = 1.0f;
+  controller->throttleInput_P = 1.0f;
+  controller->nosInput_P = 1.0f;
+  for (int frame = 0; frame < 3; ++frame) world.Frame(0.04f);  // the first frame arms the boost
+  watch->factors.clear();
+  for (int frame = 0; frame < 20; ++frame) world.Frame(0.04f);
+  ASSERT_EQ(watch->factors.size(), 40u);
+  for (float f : watch->factors) EXPECT_NEAR(f, 1.5f, 1e-3f);
+
+  controller->nosInput_P = 0.0f;
+  world.Frame(0.04f);  // released in this frame's hooks: its steps still had the boost
+  watch->factors.clear();
+  for (int frame = 0; frame < 5; ++frame) world.Frame(0.04f);
+  for (float f : watch->factors) EXPECT_NEAR(f, 1.0f, 1e-3f);
 }
 
 class LimiterTest : public DrivetrainTest {
