@@ -10,7 +10,6 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
 World* Component::world() const { return gameObject_ ? gameObject_->world() : nullptr; }
 
 const std::string& Component::name() const {

@@ -27,7 +27,7 @@ class Component : public RefTarget, public std::enable_shared_from_this<Componen
 
   // --- identity -----------------------------------------------------------------------------
   GameObject* gameObject() const { return gameObject_; }
-  Transform* transform() const;
+  Transform* transform() const { return transform_; }
   World* world() const;
   const std::string& name() const;
   /// Registered type name ("NUVEK_Engine"); the C++ name when the class is not registered.
@@ -101,6 +101,7 @@ class Component : public RefTarget, public std::enable_shared_from_this<Componen
   void NoteMissingHook(StepHook hook);
 
   GameObject* gameObject_ = nullptr;
+  Transform* transform_ = nullptr;  // the object's transform, kept here: read on every pose lookup
   bool enabled_ = true;
   bool created_ = false;      // creation hook ran
   bool enableHooked_ = false; // enable hook ran and no disable hook since

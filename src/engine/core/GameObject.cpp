@@ -14,13 +14,17 @@ GameObject::~GameObject() {
     for (Transform* child : transform_->children_) child->parent_ = nullptr;
     if (transform_->parent_) std::erase(transform_->parent_->children_, transform_);
   }
-  for (auto& c : components_) c->gameObject_ = nullptr;
+  for (auto& c : components_) {
+    c->gameObject_ = nullptr;
+    c->transform_ = nullptr;
+  }
 }
 
 std::shared_ptr<GameObject> GameObject::Make(World* world, std::string name) {
   std::shared_ptr<GameObject> go(new GameObject(world, std::move(name)));
   auto t = std::make_shared<Transform>();
   t->gameObject_ = go.get();
+  t->transform_ = t.get();
   go->transform_ = t.get();
   go->components_.push_back(std::move(t));
   return go;
@@ -47,6 +51,7 @@ Component* GameObject::AttachComponent(std::shared_ptr<Component> c) {
   if (!c) return nullptr;
   Component* raw = c.get();
   raw->gameObject_ = this;
+  raw->transform_ = transform_;
   components_.push_back(std::move(c));
   if (world_ && !isTemplate_) world_->OnComponentAdded(raw);
   return raw;

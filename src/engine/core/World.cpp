@@ -418,6 +418,7 @@ void World::ProcessDestroyQueue() {
     auto& list = c->gameObject_->components_;
     std::erase_if(list, [&](const std::shared_ptr<Component>& x) { return x == c; });
     c->gameObject_ = nullptr;
+    c->transform_ = nullptr;
   }
   std::vector<std::weak_ptr<GameObject>> objs;
   objs.swap(destroyQueue_);
