@@ -109,11 +109,11 @@ def lamps(s):
     white = [1.0, 0.95, 0.85, 1]
     for side, sx in (("L", -1), ("R", 1)):
         out.append(lamp("HeadLight_" + side, "Headlight_LowBeam", "meshes/lamp_head", "materials/lamp_head",
-                        (sx * hx, hy, hz), 0, {"type": "Spot", "color": white, "range": 45, "angle": 70,
-                                                "intensity": 2.2, "pitch": 6}, white))
+                        (sx * hx, hy, hz), 0, {"type": "Spot", "color": white, "range": 60, "angle": 70,
+                                                "intensity": 5.0, "pitch": 4}, white))
         out.append(lamp("HighBeam_" + side, "Headlight_HighBeam", "meshes/lamp_small", "materials/lamp_head",
-                        (sx * (hx - 0.2), hy + 0.02, hz), 0, {"type": "Spot", "color": white, "range": 90,
-                                                               "angle": 40, "intensity": 2.5, "pitch": 2}, white))
+                        (sx * (hx - 0.2), hy + 0.02, hz), 0, {"type": "Spot", "color": white, "range": 140,
+                                                               "angle": 40, "intensity": 9.0, "pitch": 1}, white))
         out.append(lamp("BrakeLight_" + side, "Brakelight", "meshes/lamp_tail", "materials/lamp_brake",
                         (sx * tx, ty, tz), 180, {"type": "Point", "color": [1, 0.05, 0.03, 1], "range": 4,
                                                   "intensity": 1.0}, [1, 0.05, 0.03, 1]))

@@ -57,6 +57,8 @@ TEST_F(TrackViewTest, LowBeamsLightTheRoadAhead) {
   Keep("night_low_beams_off");
   const float dark = RoadAheadBrightness(*this, car());
 
+  RecordProperty("road_ahead_lit", std::to_string(lit));
+  RecordProperty("road_ahead_dark", std::to_string(dark));
   EXPECT_GT(lit, dark + 0.02f) << "lit " << lit << ", dark " << dark;
   EXPECT_GT(lit, 2.0f * dark) << "lit " << lit << ", dark " << dark;
 }
