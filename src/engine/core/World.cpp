@@ -518,7 +518,8 @@ void World::PhysicsStep() {
   phase_ = Phase::Physics;
   Time::inPhysics_ = true;
   RunPendingStarts();
-  ForEachInOrder(Component::kPhysicsStepHook, [](Component* c) { Guarded(c, "physics step", [c] { c->OnPhysicsStep(); }); });
+  ForEachInOrder(Component::kPhysicsStepHook,
+                 [](Component* c) { Guarded(c, "physics step", [c] { c->OnPhysicsStep(); }); });
   for (WorldSystem* s : systemOrder_) s->Simulate(Time::fixedDeltaTime_);
   ResumeRoutines(WaitKind::PhysicsStep);
   ProcessDestroyQueue();
@@ -560,7 +561,8 @@ void World::Frame(float realDeltaSeconds) {
   ProcessDestroyQueue();
 
   phase_ = Phase::Late;
-  ForEachInOrder(Component::kLateFrameHook, [](Component* c) { Guarded(c, "late frame", [c] { c->OnLateFrame(); }); });
+  ForEachInOrder(Component::kLateFrameHook,
+                 [](Component* c) { Guarded(c, "late frame", [c] { c->OnLateFrame(); }); });
   ProcessDestroyQueue();
 
   phase_ = Phase::Render;

@@ -82,7 +82,8 @@ bool Window::Create(const WindowSettings& settings) {
   // Anti-aliasing only for a shown desktop-GL window: the GLES screen cannot be read back when
   // multisampled, and offscreen targets are read for screenshots. A driver without it gets none.
   const int samples = settings_.offscreen ? 0 : std::max(0, settings.samples);
-  bool core = !settings.forceGles && ((samples > 0 && TryContext(false, flags, samples)) || TryContext(false, flags, 0));
+  const bool core =
+      !settings.forceGles && ((samples > 0 && TryContext(false, flags, samples)) || TryContext(false, flags, 0));
   if (!core) {
     const std::string coreError = settings.forceGles ? std::string("skipped") : std::string(SDL_GetError());
     if (!TryContext(true, flags, 0)) {

@@ -131,7 +131,9 @@ TEST_F(AudioVoiceTest, VirtualVoiceEndsOnTimeAndResumesOnASource) {
   looped.SetLoop(true);
   // Real time is measured around each step: a loaded machine may sleep longer than asked.
   using Clock = std::chrono::steady_clock;
-  const auto seconds = [](Clock::time_point since) { return std::chrono::duration<float>(Clock::now() - since).count(); };
+  const auto seconds = [](Clock::time_point since) {
+    return std::chrono::duration<float>(Clock::now() - since).count();
+  };
   const auto started = Clock::now();
   once.Play();
   looped.Play();
