@@ -68,24 +68,6 @@ void NUVEK_Audio::EngineSound::Reflect(Reflector& r) {
   r.Field("maxVolume", maxVolume);
 }
 
-void NUVEK_Audio::OneClipSound::Reflect(Reflector& r) {
-  r.Field("audioSource", audioSource);
-  r.Field("audioClips", audioClips);
-  r.Field("localPosition", localPosition);
-  r.Field("minDistance", minDistance);
-  r.Field("maxDistance", maxDistance);
-  r.Field("maxVolume", maxVolume);
-}
-
-void NUVEK_Audio::ClipListSound::Reflect(Reflector& r) {
-  r.Field("audioSource", audioSource);
-  r.Field("audioClips", audioClips);
-  r.Field("localPosition", localPosition);
-  r.Field("minDistance", minDistance);
-  r.Field("maxDistance", maxDistance);
-  r.Field("maxVolume", maxVolume);
-}
-
 void NUVEK_Audio::ReverseSound::Reflect(Reflector& r) {
   r.Field("audioSource", audioSource);
   r.Field("audioClips", audioClips);

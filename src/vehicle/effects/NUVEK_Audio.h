@@ -45,35 +45,30 @@ class NUVEK_Audio : public NUVEK_Component {
     void Reflect(engine::Reflector& r);
   };
 
-  /// The shape of every other sound record, with one clip.
-  struct OneClipSound {
+  /// The shape of every other sound record: one clip (`Clip`) or a list picked from (`std::vector<Clip>`).
+  template <class Clips>
+  struct SoundRecord {
     SourceRef audioSource;             ///< the source it made (the newest one-shot), absent until made
-    Clip audioClips;                   ///< the clip
+    Clips audioClips;                  ///< the clip, or the clips picked from
     engine::Vector3 localPosition{};   ///< m, vehicle frame
     float minDistance = 10.0f;         ///< m, full volume inside
     float maxDistance = 100.0f;        ///< m, no further fall beyond
     float maxVolume = 1.0f;            ///< 0..1
-    void Reflect(engine::Reflector& r);
+    void Reflect(engine::Reflector& r) {
+      r.Field("audioSource", audioSource);
+      r.Field("audioClips", audioClips);
+      r.Field("localPosition", localPosition);
+      r.Field("minDistance", minDistance);
+      r.Field("maxDistance", maxDistance);
+      r.Field("maxVolume", maxVolume);
+    }
 
    protected:
-    OneClipSound(engine::Vector3 p, float minD, float maxD, float maxV)
+    SoundRecord(engine::Vector3 p, float minD, float maxD, float maxV)
         : localPosition(p), minDistance(minD), maxDistance(maxD), maxVolume(maxV) {}
   };
-
-  /// The shape of every other sound record, with a list of clips picked from.
-  struct ClipListSound {
-    SourceRef audioSource;             ///< the source it made (the newest one-shot), absent until made
-    std::vector<Clip> audioClips;      ///< clips picked from
-    engine::Vector3 localPosition{};   ///< m, vehicle frame
-    float minDistance = 10.0f;         ///< m, full volume inside
-    float maxDistance = 100.0f;        ///< m, no further fall beyond
-    float maxVolume = 1.0f;            ///< 0..1
-    void Reflect(engine::Reflector& r);
-
-   protected:
-    ClipListSound(engine::Vector3 p, float minD, float maxD, float maxV)
-        : localPosition(p), minDistance(minD), maxDistance(maxD), maxVolume(maxV) {}
-  };
+  using OneClipSound = SoundRecord<Clip>;
+  using ClipListSound = SoundRecord<std::vector<Clip>>;
 
   /// The starter, played while the engine is starting.
   struct EngineStart : OneClipSound {
