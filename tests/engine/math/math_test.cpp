@@ -90,6 +90,17 @@ TEST(Rotations, LookRotationAndSlerp) {
   EXPECT_NEAR(clamped.eulerAngles().y, 90.0f, 1e-3f);
 }
 
+TEST(Matrices, InverseUndoesAPoseAndDeterminantIsTheVolumeScale) {
+  // A mirrored, non-uniform pose: the inverse brings points back, the determinant carries the sign.
+  const Matrix4x4 pose = Matrix4x4::TRS({3, -2, 7}, Quaternion::Euler(20, 130, -35), {-1, 2, 0.5f});
+  const Vector3 p{0.4f, -1.5f, 2.2f};
+  ExpectNear(pose.inverse().MultiplyPoint3x4(pose.MultiplyPoint3x4(p)), p);
+  const Matrix4x4 round = pose * pose.inverse();
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(round.m[i], Matrix4x4::Identity().m[i], 1e-5f) << i;
+  EXPECT_NEAR(pose.determinant(), -1.0f, 1e-5f);
+  EXPECT_EQ(Matrix4x4::TRS({}, Quaternion::identity(), {1, 0, 1}).inverse().m[5], 1.0f) << "singular: identity";
+}
+
 TEST(Random, RangesAndRepeatability) {
   Random a(42), b(42);
   for (int i = 0; i < 1000; ++i) {
