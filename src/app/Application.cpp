@@ -247,11 +247,13 @@ int Application::RunScenario() {
       window_->PumpEvents();
       DrawHud();
       // With --screenshot the last drawn frame is kept (the scenario decides which frame is last).
-      if (!options_.screenshot.empty()) lastPicture = window_->Capture();
+      // An offscreen target still holds it after the run; a shown window's back buffer does not.
+      if (!options_.screenshot.empty() && !window_->isOffscreen()) lastPicture = window_->Capture();
       window_->Swap();
     };
   }
   const bool ok = (*fn)(ctx);
+  if (ctx.drawing && window_->isOffscreen() && !options_.screenshot.empty()) lastPicture = window_->Capture();
   if (!options_.screenshot.empty()) {
     if (lastPicture.empty())
       std::fprintf(stderr, "nuvek: nothing was drawn for %s (scenarios draw in a window or with --offscreen)\n",
