@@ -14,17 +14,17 @@
 #include "app/Application.h"
 #include "app/CommandLine.h"
 #include "engine/core/JsonReflect.h"
+#include "support/Scratch.h"
 
 using engine::Json;
 
 namespace {
 
 // Runs one scenario as `nuvek --headless --scenario NAME --vehicle VEHICLE --report FILE` would,
-// and returns the report (null when it was not written). The file name carries the process id:
-// ctest runs several of these tests at once and they must not read each other's reports.
+// and returns the report (null when it was not written). The report lives in the test's own
+// scratch folder: ctest runs several of these tests at once and they must not read each other's.
 Json RunScenario(const std::string& name, const std::string& vehicle) {
-  const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                     ("nuvek_scenario_" + name + "_" + vehicle + "_" + std::to_string(::getpid()) + ".json");
+  const std::filesystem::path file = ScratchPath("scenario_" + name + "_" + vehicle + ".json");
   std::filesystem::remove(file);
   AppOptions options;
   options.headless = true;

@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenPainter.h"
 #include "engine/render/Window.h"
+#include "support/Scratch.h"
 
 namespace engine::test {
 
@@ -73,7 +74,7 @@ class RenderTest : public ::testing::Test {
   static bool Near(Color a, Color b, float tol = 2.5f / 255.0f) {
     return std::fabs(a.r - b.r) <= tol && std::fabs(a.g - b.g) <= tol && std::fabs(a.b - b.b) <= tol;
   }
-  static std::string BuildPath(const std::string& file) { return std::string(NUVEK_TEST_BINARY_DIR) + "/" + file; }
+  static std::string BuildPath(const std::string& file) { return ScratchPath(file); }
 
   Window window;
   Renderer renderer;

@@ -28,6 +28,7 @@
 #include "vehicle/NUVEK_SceneManager.h"
 #include "vehicle/cameras/NUVEK_Camera.h"
 #include "vehicle/cameras/NUVEK_HoodCamera.h"
+#include "support/Scratch.h"
 #include "vehicle/cameras/NUVEK_WheelCamera.h"
 
 namespace visual {
@@ -214,9 +215,9 @@ class TrackViewTest : public ::testing::Test {
     }
   }
 
-  /// Saves the picture next to the test program for a look (build/…/visual_NAME.png).
+  /// Saves the picture for a look, in the test's scratch folder (build/scratch/…/visual_NAME.png).
   void Keep(const std::string& name) const {
-    engine::SavePng(std::string(NUVEK_TEST_BINARY_DIR) + "/visual_" + name + ".png", picture_);
+    engine::SavePng(ScratchPath("visual_" + name + ".png"), picture_);
   }
 
  protected:

@@ -10,12 +10,13 @@
 #include "app/CommandLine.h"
 #include "engine/core/JsonReflect.h"
 #include "engine/render/Image.h"
+#include "support/Scratch.h"
 
 namespace {
 
 // Runs the tour with these options and returns its report (empty when it wrote none).
 engine::Json RunTour(AppOptions options, int& exitCode) {
-  const std::string path = std::string(NUVEK_TEST_BINARY_DIR) + "/tour_test_report.json";
+  const std::string path = ScratchPath("tour_report.json");
   std::remove(path.c_str());
   options.scenario = "tour";
   options.report = path;
@@ -61,7 +62,7 @@ TEST(Tour, FirstSecondsDrawnOffscreen) {
   o.frames = 120;  // 1 s on the springs, 1 s of driving
   o.width = 320;
   o.height = 180;
-  o.screenshot = std::string(NUVEK_TEST_BINARY_DIR) + "/tour_test_last_frame.png";
+  o.screenshot = ScratchPath("tour_last_frame.png");
   std::remove(o.screenshot.c_str());
   int code = -1;
   const engine::Json r = RunTour(o, code);

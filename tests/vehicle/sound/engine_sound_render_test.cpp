@@ -15,6 +15,7 @@
 #include "SoundFixture.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/WavFile.h"
+#include "support/Scratch.h"
 
 namespace {
 
@@ -84,9 +85,7 @@ double Rms(const std::vector<double>& x, size_t from, size_t len) {
 }
 
 TEST_F(SoundTest, RunUpRendersRisingPitchAndOffLoadTakeOver) {
-  const std::string dir = std::string(NUVEK_TEST_BINARY_DIR) + "/sound";
-  std::filesystem::create_directories(dir);
-  const std::string path = dir + "/engine_runup.wav";
+  const std::string path = ScratchPath("engine_runup.wav");
   ASSERT_TRUE(engine::AudioDevice::Init(engine::AudioOutputMode::WaveFile(path)));
 
   Build();
