@@ -28,10 +28,10 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "game/content/TrackLayout.h"
-#include "vehicle/NUVEK.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_SceneManager.h"
+#include "content/TrackLayout.h"
+#include "vehicle/scene/NUVEK.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/scene/NUVEK_SceneManager.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
-#include "vehicle/NUVEK_CarController.h"
+#include "vehicle/framework/NUVEK_CarController.h"
 
 namespace {
 

@@ -27,8 +27,8 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenPainter.h"
 #include "engine/render/Window.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_SceneManager.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/scene/NUVEK_SceneManager.h"
 
 #include <chrono>
 #include <thread>

@@ -1,7 +1,7 @@
 #pragma once
 // Base of the customization managers: vehicle components that the car controller initializes
 // as upgrade components too.
-#include "vehicle/NUVEK_Component.h"
+#include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_UpgradeComponent : public NUVEK_Component, public INUVEK_UpgradeComponent {
  public:

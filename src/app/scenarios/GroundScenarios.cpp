@@ -9,9 +9,9 @@
 #include "app/scenarios/ScenarioKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Gearbox.h"
-#include "vehicle/NUVEK_WheelCollider.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/drivetrain/NUVEK_Gearbox.h"
+#include "vehicle/wheels/NUVEK_WheelCollider.h"
 
 using engine::Json;
 using engine::Vector3;

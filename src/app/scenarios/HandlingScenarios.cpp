@@ -6,8 +6,8 @@
 
 #include "app/scenarios/ScenarioKit.h"
 #include "engine/math/Mathf.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Stability.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/wheels/NUVEK_Stability.h"
 
 using engine::Json;
 using engine::Vector3;

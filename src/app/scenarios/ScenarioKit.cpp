@@ -14,12 +14,12 @@
 #include "engine/wheel/WheelCollider.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Mathf.h"
-#include "vehicle/NUVEK.h"
-#include "vehicle/NUVEK_Axle.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Input.h"
-#include "vehicle/NUVEK_InputManager.h"
-#include "vehicle/NUVEK_WheelCollider.h"
+#include "vehicle/scene/NUVEK.h"
+#include "vehicle/wheels/NUVEK_Axle.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/inputs/NUVEK_Input.h"
+#include "vehicle/inputs/NUVEK_InputManager.h"
+#include "vehicle/wheels/NUVEK_WheelCollider.h"
 
 using engine::Vector3;
 

@@ -8,8 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Curve.h"
 #include "engine/math/Mathf.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Input.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/inputs/NUVEK_Input.h"
 
 using engine::Json;
 using engine::Mathf;

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "app/scenarios/ScenarioKit.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Gearbox.h"
-#include "vehicle/NUVEK_Limiter.h"
-#include "vehicle/NUVEK_Nos.h"
-#include "vehicle/NUVEK_OtherAddons.h"
-#include "vehicle/NUVEK_Stability.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/drivetrain/NUVEK_Gearbox.h"
+#include "vehicle/drivetrain/NUVEK_Limiter.h"
+#include "vehicle/drivetrain/NUVEK_Nos.h"
+#include "vehicle/framework/NUVEK_OtherAddons.h"
+#include "vehicle/wheels/NUVEK_Stability.h"
 
 using engine::Json;
 using engine::Vector3;

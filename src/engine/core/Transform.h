@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/math/Quaternion.h"
+#include "engine/math/Matrix4x4.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 // Axis-aligned bounding box (centre and half size), as meshes and renderers report it.
 #include <cmath>
 
-#include "engine/math/Quaternion.h"
+#include "engine/math/Matrix4x4.h"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 
 #include "engine/core/Asset.h"
 #include "engine/math/Color.h"
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/render/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/render/RenderTypes.h"
 
 namespace engine {

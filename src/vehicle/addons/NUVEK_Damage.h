@@ -1,5 +1,5 @@
 #pragma once
-#include "vehicle/NUVEK_Component.h"
+#include "vehicle/framework/NUVEK_Component.h"
 #include "engine/physics/Physics.h"
 
 class NUVEK_Damage : public NUVEK_Component {

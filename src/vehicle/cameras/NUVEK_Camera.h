@@ -17,8 +17,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Quaternion.h"
-#include "vehicle/NUVEK_GenericComponent.h"
-#include "vehicle/NUVEK_Inputs.h"
+#include "vehicle/framework/NUVEK_GenericComponent.h"
+#include "vehicle/inputs/NUVEK_Inputs.h"
 
 namespace engine {
 class Camera;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
-#include "vehicle/NUVEK_CarController.h"
+#include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/cameras/NUVEK_Camera.h"
 
 using engine::Quaternion;

@@ -3,7 +3,7 @@
 // side it faces and turned toward it; the player camera rides its pivot. One per scene.
 #include "engine/core/Ref.h"
 #include "engine/math/Vector.h"
-#include "vehicle/NUVEK_Singleton.h"
+#include "vehicle/framework/NUVEK_Singleton.h"
 
 class NUVEK_CinematicCamera : public NUVEK_Singleton<NUVEK_CinematicCamera> {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Feeds the cinematic rig above it a field of view (a value scene animation may drive).
 #include "engine/core/Ref.h"
-#include "vehicle/NUVEK_GenericComponent.h"
+#include "vehicle/framework/NUVEK_GenericComponent.h"
 
 class NUVEK_CinematicCamera;
 

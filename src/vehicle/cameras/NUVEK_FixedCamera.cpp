@@ -8,7 +8,7 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "vehicle/NUVEK_CarController.h"
+#include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/cameras/NUVEK_Camera.h"
 
 using engine::Mathf;

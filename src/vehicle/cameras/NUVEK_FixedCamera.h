@@ -3,7 +3,7 @@
 // vehicle, watches it pass, zooms in as it moves away and jumps to a new spot once it is too far.
 // One per scene; the player camera sits on it while in FIXED mode.
 #include "engine/math/Vector.h"
-#include "vehicle/NUVEK_Singleton.h"
+#include "vehicle/framework/NUVEK_Singleton.h"
 
 class NUVEK_Camera;
 class NUVEK_CarController;

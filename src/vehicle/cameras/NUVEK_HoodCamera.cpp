@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/Rigidbody.h"
-#include "vehicle/NUVEK_CarController.h"
+#include "vehicle/framework/NUVEK_CarController.h"
 
 NUVEK_REGISTER_COMPONENT(NUVEK_HoodCamera);
 

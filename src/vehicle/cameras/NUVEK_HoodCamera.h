@@ -3,7 +3,7 @@
 // mount may carry its own rigid body held to the vehicle by a configurable joint (a view that
 // sways with the body); a joint left without a connected body is tied to the vehicle at start.
 #include "engine/core/Routine.h"
-#include "vehicle/NUVEK_Component.h"
+#include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_HoodCamera : public NUVEK_Component {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Marks where the wheel view sits on a vehicle; the player camera's WHEEL mode mounts on it.
 #include "engine/core/Routine.h"
-#include "vehicle/NUVEK_Component.h"
+#include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_WheelCamera : public NUVEK_Component {
  public:

@@ -6,9 +6,9 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/math/Random.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Engine.h"
-#include "vehicle/NUVEK_Settings.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/drivetrain/NUVEK_Engine.h"
+#include "vehicle/framework/NUVEK_Settings.h"
 #include "vehicle/effects/NUVEK_AudioSource.h"
 
 using engine::Reflector;

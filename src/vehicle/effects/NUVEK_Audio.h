@@ -13,7 +13,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/math/Vector.h"
-#include "vehicle/NUVEK_Component.h"
+#include "vehicle/framework/NUVEK_Component.h"
 
 namespace engine {
 class AudioClip;

@@ -1,6 +1,6 @@
 #pragma once
 // Placeholder vehicle component: registered and reset like the others; its behaviour comes later.
-#include "vehicle/NUVEK_Component.h"
+#include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_PoliceLights : public NUVEK_Component {
  public:

@@ -2,6 +2,7 @@
 
 #include "engine/math/Curve.h"
 #include "engine/math/Format.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Random.h"
 #include "engine/math/Color.h"

@@ -19,14 +19,14 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Clutch.h"
-#include "vehicle/NUVEK_Engine.h"
-#include "vehicle/NUVEK_Gearbox.h"
-#include "vehicle/NUVEK_Limiter.h"
-#include "vehicle/NUVEK_Nos.h"
-#include "vehicle/NUVEK_OtherAddons.h"
-#include "vehicle/NUVEK_Output.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/drivetrain/NUVEK_Clutch.h"
+#include "vehicle/drivetrain/NUVEK_Engine.h"
+#include "vehicle/drivetrain/NUVEK_Gearbox.h"
+#include "vehicle/drivetrain/NUVEK_Limiter.h"
+#include "vehicle/drivetrain/NUVEK_Nos.h"
+#include "vehicle/framework/NUVEK_OtherAddons.h"
+#include "vehicle/drivetrain/NUVEK_Output.h"
 
 /// Stands in for a differential: keeps the last torque the gearbox handed it.
 class DrivetrainProbe : public engine::Component {

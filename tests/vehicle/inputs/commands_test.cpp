@@ -4,9 +4,9 @@
 
 #include "InputsFixture.h"
 #include "engine/physics/Rigidbody.h"
-#include "vehicle/NUVEK_Engine.h"
-#include "vehicle/NUVEK_Gearbox.h"
-#include "vehicle/NUVEK_Stability.h"
+#include "vehicle/drivetrain/NUVEK_Engine.h"
+#include "vehicle/drivetrain/NUVEK_Gearbox.h"
+#include "vehicle/wheels/NUVEK_Stability.h"
 
 namespace {
 

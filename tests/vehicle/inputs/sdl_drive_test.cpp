@@ -5,7 +5,7 @@
 
 #include "InputsFixture.h"
 #include "engine/input/SdlInputBackend.h"
-#include "vehicle/NUVEK_Gearbox.h"
+#include "vehicle/drivetrain/NUVEK_Gearbox.h"
 
 namespace {
 

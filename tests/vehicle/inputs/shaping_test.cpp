@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "InputsFixture.h"
-#include "vehicle/NUVEK_Axle.h"
-#include "vehicle/NUVEK_Gearbox.h"
-#include "vehicle/NUVEK_WheelCollider.h"
+#include "vehicle/wheels/NUVEK_Axle.h"
+#include "vehicle/drivetrain/NUVEK_Gearbox.h"
+#include "vehicle/wheels/NUVEK_WheelCollider.h"
 
 namespace {
 

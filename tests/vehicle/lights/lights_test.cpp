@@ -16,13 +16,13 @@
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
-#include "vehicle/NUVEK_Axle.h"
-#include "vehicle/NUVEK_Axles.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Events.h"
-#include "vehicle/NUVEK_Light.h"
-#include "vehicle/NUVEK_Lights.h"
-#include "vehicle/NUVEK_Settings.h"
+#include "vehicle/wheels/NUVEK_Axle.h"
+#include "vehicle/wheels/NUVEK_Axles.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/framework/NUVEK_Events.h"
+#include "vehicle/lights/NUVEK_Light.h"
+#include "vehicle/lights/NUVEK_Lights.h"
+#include "vehicle/framework/NUVEK_Settings.h"
 
 using namespace engine;
 using Type = NUVEK_Light::LightType;

@@ -13,9 +13,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Engine.h"
-#include "vehicle/NUVEK_Settings.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/drivetrain/NUVEK_Engine.h"
+#include "vehicle/framework/NUVEK_Settings.h"
 #include "vehicle/effects/NUVEK_Audio.h"
 
 namespace soundtest {

@@ -7,7 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "support/TestVehicle.h"
-#include "vehicle/NUVEK_WheelCollider.h"
+#include "vehicle/wheels/NUVEK_WheelCollider.h"
 
 class WheelsTest : public ::testing::Test {
  protected:

@@ -3,12 +3,12 @@
 
 #include "WheelsTest.h"
 #include "engine/physics/Rigidbody.h"
-#include "vehicle/NUVEK_AeroDynamics.h"
-#include "vehicle/NUVEK_Axle.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Engine.h"
-#include "vehicle/NUVEK_Gearbox.h"
-#include "vehicle/NUVEK_Stability.h"
+#include "vehicle/wheels/NUVEK_AeroDynamics.h"
+#include "vehicle/wheels/NUVEK_Axle.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/drivetrain/NUVEK_Engine.h"
+#include "vehicle/drivetrain/NUVEK_Gearbox.h"
+#include "vehicle/wheels/NUVEK_Stability.h"
 
 namespace {
 

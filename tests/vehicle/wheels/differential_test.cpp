@@ -4,11 +4,11 @@
 #include "WheelsTest.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/wheel/WheelCollider.h"
-#include "vehicle/NUVEK_Axle.h"
-#include "vehicle/NUVEK_Differential.h"
-#include "vehicle/NUVEK_Engine.h"
-#include "vehicle/NUVEK_Gearbox.h"
-#include "vehicle/NUVEK_WheelCollider.h"
+#include "vehicle/wheels/NUVEK_Axle.h"
+#include "vehicle/drivetrain/NUVEK_Differential.h"
+#include "vehicle/drivetrain/NUVEK_Engine.h"
+#include "vehicle/drivetrain/NUVEK_Gearbox.h"
+#include "vehicle/wheels/NUVEK_WheelCollider.h"
 
 namespace {
 

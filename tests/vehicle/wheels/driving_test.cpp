@@ -4,10 +4,10 @@
 
 #include "WheelsTest.h"
 #include "engine/physics/Rigidbody.h"
-#include "vehicle/NUVEK_CarController.h"
-#include "vehicle/NUVEK_Axle.h"
-#include "vehicle/NUVEK_Stability.h"
-#include "vehicle/NUVEK_WheelCollider.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/wheels/NUVEK_Axle.h"
+#include "vehicle/wheels/NUVEK_Stability.h"
+#include "vehicle/wheels/NUVEK_WheelCollider.h"
 #include "engine/wheel/WheelCollider.h"
 
 namespace {

@@ -1,0 +1,158 @@
+#include "content/TrackTerrain.h"
+
+#include <cmath>
+
+#include "engine/core/Asset.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "content/TrackLayout.h"
+
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+void TrackTerrain::Reflect(engine::Reflector& r) {
+  Component::Reflect(r);
+  r.Field("groundMaterial", groundMaterial);
+  r.Field("terrainMaterial", terrainMaterial);
+  r.Field("roadMaterial", roadMaterial);
+}
+
+namespace {
+
+// Colours of the three ground layers in the terrain mesh.
+const Color kLayerColors[3] = {{0.22f, 0.22f, 0.23f, 1}, {0.30f, 0.52f, 0.20f, 1}, {0.50f, 0.38f, 0.24f, 1}};
+
+std::shared_ptr<engine::Mesh> TerrainMesh(const content::TrackLayout& t) {
+  const int n = t.resolution;
+  const float half = t.terrainSize * 0.5f, step = t.terrainSize / static_cast<float>(n - 1);
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  std::vector<Color> col;
+  v.reserve(static_cast<size_t>(n * n));
+  for (int iz = 0; iz < n; ++iz)
+    for (int ix = 0; ix < n; ++ix) {
+      const float x = -half + ix * step, z = -half + iz * step;
+      // The road ribbon covers the asphalt: sink the terrain a little under it.
+      const float under = t.DistanceToRoad(x, z) < t.roadWidth * 0.5f + 0.5f ? 0.05f : 0.0f;
+      v.push_back({x, t.Height(x, z) - under, z});
+      uv.push_back({x / 8.0f, z / 8.0f});
+      float w[3];
+      t.LayerWeights(x, z, w);
+      col.push_back(kLayerColors[0] * w[0] + kLayerColors[1] * w[1] + kLayerColors[2] * w[2]);
+      col.back().a = 1.0f;
+    }
+  std::vector<uint32_t> idx;
+  idx.reserve(static_cast<size_t>((n - 1) * (n - 1) * 6));
+  for (int iz = 0; iz + 1 < n; ++iz)
+    for (int ix = 0; ix + 1 < n; ++ix) {
+      const uint32_t a = static_cast<uint32_t>(iz * n + ix), b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
+      // Clockwise seen from above (+y).
+      idx.insert(idx.end(), {a, c, d, a, d, b});
+    }
+  auto mesh = std::make_shared<engine::Mesh>("Terrain");
+  mesh->SetIndexFormat(engine::IndexFormat::UInt32);
+  mesh->SetVertices(std::move(v));
+  mesh->SetUVs(std::move(uv));
+  mesh->SetColors(std::move(col));
+  mesh->SetTriangles(std::move(idx));
+  mesh->RecalculateNormals();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+std::shared_ptr<engine::Mesh> RoadMesh(const content::TrackLayout& t) {
+  const std::vector<Vector3> line = t.CenterLine(2.0f);
+  const size_t n = line.size();
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  float along = 0.0f;
+  for (size_t i = 0; i <= n; ++i) {
+    const Vector3 p = line[i % n], next = line[(i + 1) % n], prev = line[(i + n - 1) % n];
+    const Vector3 dir = (next - prev).normalized();
+    const Vector3 right = Vector3::Cross(Vector3::up(), dir).normalized();
+    if (i > 0) along += Vector3::Distance(p, line[(i - 1) % n]);
+    for (int side = 0; side < 2; ++side) {
+      const float s = side == 0 ? -0.5f : 0.5f;
+      Vector3 q = p + right * (s * t.roadWidth);
+      q.y = t.Height(q.x, q.z) + 0.02f;
+      v.push_back(q);
+      uv.push_back({static_cast<float>(side), along / t.roadWidth});
+    }
+  }
+  std::vector<uint32_t> idx;
+  for (size_t i = 0; i < n; ++i) {
+    const uint32_t a = static_cast<uint32_t>(2 * i), b = a + 1, c = a + 2, d = a + 3;
+    idx.insert(idx.end(), {a, c, d, a, d, b});
+  }
+  auto mesh = std::make_shared<engine::Mesh>("Road");
+  mesh->SetVertices(std::move(v));
+  mesh->SetUVs(std::move(uv));
+  mesh->SetTriangles(std::move(idx));
+  mesh->RecalculateNormals();
+  mesh->RecalculateTangents();
+  mesh->RecalculateBounds();
+  return mesh;
+}
+
+}  // namespace
+
+void TrackTerrain::OnCreate() {
+  const content::TrackLayout& t = content::TrackLayout::Default();
+  engine::GameObject* go = gameObject();
+  const int n = t.resolution;
+  const float half = t.terrainSize * 0.5f, step = t.terrainSize / static_cast<float>(n - 1);
+  // Ground physics: a height field with three ground layers (asphalt, grass, dirt).
+  // The collider builds its shape when it is enabled: fill its data first.
+  go->transform()->SetPosition({-half, 0, -half});
+  auto fill = [&](engine::TerrainCollider& terrain) {
+    terrain.resolution = n;
+    terrain.size = {t.terrainSize, t.heightScale, t.terrainSize};
+    terrain.heights.assign(static_cast<size_t>(n * n), 0.0f);
+    terrain.layerMapWidth = n;
+    terrain.layerMapHeight = n;
+    terrain.layerCount = 3;
+    terrain.layerWeights.assign(static_cast<size_t>(n * n * 3), 0.0f);
+    for (int iz = 0; iz < n; ++iz)
+      for (int ix = 0; ix < n; ++ix) {
+        const float x = -half + ix * step, z = -half + iz * step;
+        terrain.heights[static_cast<size_t>(iz * n + ix)] = t.Height(x, z) / t.heightScale;
+        float w[3];
+        t.LayerWeights(x, z, w);
+        for (int l = 0; l < 3; ++l) terrain.layerWeights[static_cast<size_t>((iz * n + ix) * 3 + l)] = w[l];
+      }
+    terrain.material = engine::Assets::Load<engine::PhysicsMaterial>(groundMaterial);
+  };
+  if (go->GetComponent<engine::TerrainCollider>()) {
+    engine::Log::Warning("TrackTerrain on " + name() + " makes its own terrain collider; remove the one in the data.");
+  }
+  go->AddComponentWith<engine::TerrainCollider>(fill);
+
+  // Looks: the terrain coloured by layer, and the road surface as its own mesh.
+  auto* renderer = go->GetComponent<engine::MeshRenderer>();
+  if (!renderer) renderer = go->AddComponent<engine::MeshRenderer>();
+  auto terrainMesh = TerrainMesh(t);
+  // The mesh is built around the world origin: shift it back into the object's frame.
+  std::vector<Vector3> shifted = terrainMesh->vertices();
+  for (auto& p : shifted) p += Vector3(half, 0, half);
+  terrainMesh->SetVertices(std::move(shifted));
+  terrainMesh->RecalculateBounds();
+  renderer->mesh = terrainMesh;
+  renderer->sharedMaterials = {engine::Assets::Load<engine::Material>(terrainMaterial)};
+  renderer->castShadows = false;
+
+  engine::GameObject* road = world()->CreateObject("Road", transform());
+  road->transform()->SetPosition(Vector3::zero());
+  auto* roadRenderer = road->AddComponent<engine::MeshRenderer>();
+  roadRenderer->mesh = RoadMesh(t);
+  roadRenderer->sharedMaterials = {engine::Assets::Load<engine::Material>(roadMaterial)};
+  roadRenderer->castShadows = false;
+}
+
+NUVEK_REGISTER_COMPONENT(TrackTerrain);

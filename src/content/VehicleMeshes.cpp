@@ -1,0 +1,275 @@
+#include "content/VehicleMeshes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/math/Mathf.h"
+#include "engine/render/MeshShapes.h"
+
+namespace content {
+
+using engine::Mathf;
+using engine::Mesh;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// One cross-section of a loft: a rounded rectangle ("superellipse") at z.
+struct Station {
+  float z;
+  float halfWidth;
+  float bottom;
+  float top;
+  float roundness;  // 2 = ellipse, larger = boxier
+};
+
+// Builds index lists as we go; the caller decides the submesh of each quad.
+struct Builder {
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  std::vector<std::vector<uint32_t>> sub;
+  explicit Builder(int submeshes) : sub(static_cast<size_t>(submeshes)) {}
+  uint32_t Add(Vector3 p, Vector2 t) {
+    v.push_back(p);
+    uv.push_back(t);
+    return static_cast<uint32_t>(v.size() - 1);
+  }
+  // Clockwise seen from the front (outside).
+  void Quad(int s, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
+    auto& i = sub[static_cast<size_t>(s)];
+    i.insert(i.end(), {a, b, c, a, c, d});
+  }
+  void Tri(int s, uint32_t a, uint32_t b, uint32_t c) {
+    auto& i = sub[static_cast<size_t>(s)];
+    i.insert(i.end(), {a, b, c});
+  }
+  Mesh Finish(const char* name) {
+    Mesh m(name);
+    m.SetVertices(v);
+    m.SetUVs(uv);
+    m.SetSubMeshCount(static_cast<int>(sub.size()));
+    for (size_t s = 0; s < sub.size(); ++s) m.SetTriangles(sub[s], static_cast<int>(s));
+    m.RecalculateNormals();
+    m.RecalculateTangents();
+    m.RecalculateBounds();
+    return m;
+  }
+};
+
+Vector3 RingPoint(const Station& st, float t) {
+  const float c = std::cos(t), s = std::sin(t);
+  const float e = 2.0f / st.roundness;
+  const float x = st.halfWidth * (c >= 0 ? 1.0f : -1.0f) * std::pow(std::fabs(c), e);
+  const float mid = (st.top + st.bottom) * 0.5f, half = (st.top - st.bottom) * 0.5f;
+  const float y = mid + half * (s >= 0 ? 1.0f : -1.0f) * std::pow(std::fabs(s), e);
+  return {x, y, st.z};
+}
+
+// Lofts the stations; `pick` chooses the submesh of each quad from its centre and normal-ish
+// direction. Both ends are closed.
+template <class Pick>
+void Loft(Builder& b, const std::vector<Station>& stations, int around, Pick pick) {
+  std::vector<std::vector<uint32_t>> rings;
+  for (size_t i = 0; i < stations.size(); ++i) {
+    std::vector<uint32_t> ring;
+    for (int k = 0; k <= around; ++k) {
+      const float t = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(around);
+      ring.push_back(b.Add(RingPoint(stations[i], t),
+                           {static_cast<float>(k) / around, static_cast<float>(i) / (stations.size() - 1)}));
+    }
+    rings.push_back(ring);
+  }
+  for (size_t i = 0; i + 1 < rings.size(); ++i)
+    for (int k = 0; k < around; ++k) {
+      const uint32_t a = rings[i][static_cast<size_t>(k)], bb = rings[i + 1][static_cast<size_t>(k)];
+      const uint32_t c = rings[i + 1][static_cast<size_t>(k + 1)], d = rings[i][static_cast<size_t>(k + 1)];
+      const Vector3 centre = (b.v[a] + b.v[bb] + b.v[c] + b.v[d]) * 0.25f;
+      b.Quad(pick(centre, static_cast<int>(i), k), a, d, c, bb);
+    }
+  // Caps: fans around the ring centres.
+  for (int end = 0; end < 2; ++end) {
+    const auto& ring = end == 0 ? rings.front() : rings.back();
+    const Station& st = end == 0 ? stations.front() : stations.back();
+    const uint32_t centre = b.Add({0, (st.top + st.bottom) * 0.5f, st.z}, {0.5f, 0.5f});
+    for (int k = 0; k < around; ++k) {
+      const Vector3 p = b.v[ring[static_cast<size_t>(k)]];
+      const int s = pick(p, end == 0 ? -1 : 99999, k);
+      // Clockwise seen from outside: from behind at the first station, from ahead at the last.
+      if (end == 0) b.Tri(s, centre, ring[static_cast<size_t>(k + 1)], ring[static_cast<size_t>(k)]);
+      else b.Tri(s, centre, ring[static_cast<size_t>(k)], ring[static_cast<size_t>(k + 1)]);
+    }
+  }
+}
+
+// Adds a mesh's triangles into the builder at an offset (for parts made of shapes).
+void Append(Builder& b, const Mesh& m, Vector3 offset, int submesh) {
+  const uint32_t base = static_cast<uint32_t>(b.v.size());
+  for (size_t i = 0; i < m.vertices().size(); ++i)
+    b.Add(m.vertices()[i] + offset, i < m.uv().size() ? m.uv()[i] : Vector2{});
+  for (int s = 0; s < m.subMeshCount(); ++s)
+    for (uint32_t idx : m.GetTriangles(s)) b.sub[static_cast<size_t>(submesh)].push_back(base + idx);
+}
+
+}  // namespace
+
+Mesh SedanBody() {
+  Builder b(3);
+  // Lower body from the rear bumper (z = -2.3) to the nose (z = 2.3).
+  std::vector<Station> lower;
+  const int n = 28;
+  for (int i = 0; i <= n; ++i) {
+    const float z = -2.3f + 4.6f * static_cast<float>(i) / n;
+    const float u = (z + 2.3f) / 4.6f;  // 0 rear .. 1 front
+    // Trunk and hood heights with rounded ends.
+    float top = 1.0f;
+    if (u < 0.08f) top = 0.78f + (u / 0.08f) * 0.2f;
+    else if (u > 0.72f) top = 0.98f - (u - 0.72f) / 0.28f * 0.2f;
+    if (u > 0.95f) top -= (u - 0.95f) / 0.05f * 0.12f;
+    const float endRound = std::min(1.0f, std::min(u, 1.0f - u) / 0.05f);
+    const float hw = 0.9f * (0.88f + 0.12f * std::sqrt(std::max(0.0f, endRound)));
+    lower.push_back({z, hw, 0.3f, top, 5.0f});
+  }
+  Loft(b, lower, 28, [](Vector3 c, int, int) { return c.y < 0.42f ? 2 : 0; });
+  // Cabin (greenhouse) from the rear window to the windscreen.
+  std::vector<Station> cabin;
+  const int m = 16;
+  for (int i = 0; i <= m; ++i) {
+    const float u = static_cast<float>(i) / m;
+    const float z = -1.15f + 2.15f * u;
+    // Roof rises quickly behind the rear window and falls along the windscreen.
+    float roof = 1.45f;
+    if (u < 0.25f) roof = 1.02f + 0.43f * std::sin(u / 0.25f * Mathf::PI * 0.5f);
+    if (u > 0.6f) roof = 1.02f + 0.43f * std::cos((u - 0.6f) / 0.4f * Mathf::PI * 0.5f);
+    const float hw = 0.78f - 0.06f * (roof - 1.0f) / 0.45f;
+    cabin.push_back({z, hw, 0.96f, std::max(roof, 1.03f), 4.0f});
+  }
+  Loft(b, cabin, 24, [](Vector3 c, int, int) {
+    // Glass between the beltline and the roof, paint on the roof and pillars' base.
+    return (c.y > 1.04f && c.y < 1.38f) ? 1 : 0;
+  });
+  // Bumpers.
+  Append(b, engine::shapes::Box({1.7f, 0.18f, 0.16f}), {0, 0.42f, 2.3f}, 2);
+  Append(b, engine::shapes::Box({1.7f, 0.18f, 0.16f}), {0, 0.42f, -2.3f}, 2);
+  return b.Finish("SedanBody");
+}
+
+Mesh TruckBody() {
+  Builder b(3);
+  // Chassis rails and a flat bed floor.
+  Append(b, engine::shapes::Box({1.9f, 0.25f, 6.2f}), {0, 0.75f, -0.1f}, 2);
+  // Cab at the front: boxy loft from z = 1.4 to the nose at 3.1.
+  std::vector<Station> cab;
+  for (int i = 0; i <= 12; ++i) {
+    const float u = static_cast<float>(i) / 12;
+    const float z = 1.4f + 1.7f * u;
+    float top = 2.65f;
+    if (u > 0.55f) top = 2.65f - (u - 0.55f) / 0.45f * 1.05f;
+    cab.push_back({z, 1.1f, 0.85f, top, 8.0f});
+  }
+  Loft(b, cab, 24, [](Vector3 c, int, int) {
+    const bool windscreen = c.z > 2.25f && c.z < 2.8f && c.y > 1.9f && std::fabs(c.x) < 1.0f;
+    const bool sideWindow = c.y > 1.85f && c.y < 2.5f && c.z > 1.55f && c.z < 2.4f && std::fabs(c.x) > 0.9f;
+    return windscreen || sideWindow ? 1 : 0;
+  });
+  // Cargo box behind the cab.
+  std::vector<Station> box;
+  for (int i = 0; i <= 10; ++i) {
+    const float z = -3.2f + 4.4f * static_cast<float>(i) / 10;
+    box.push_back({z, 1.2f, 0.9f, 3.0f, 14.0f});
+  }
+  Loft(b, box, 28, [](Vector3, int, int) { return 0; });
+  Append(b, engine::shapes::Box({2.2f, 0.3f, 0.2f}), {0, 0.7f, 3.15f}, 2);
+  return b.Finish("TruckBody");
+}
+
+Mesh LampLens(Vector3 size) {
+  Builder b(1);
+  std::vector<Station> st;
+  for (int i = 0; i <= 4; ++i) {
+    const float u = static_cast<float>(i) / 4;
+    const float scale = 0.7f + 0.3f * std::sin(u * Mathf::PI);
+    st.push_back({-size.z * 0.5f + size.z * u, size.x * 0.5f * scale, -size.y * 0.5f * scale, size.y * 0.5f * scale, 5.0f});
+  }
+  Loft(b, st, 16, [](Vector3, int, int) { return 0; });
+  return b.Finish("LampLens");
+}
+
+Mesh Wheel(float radius, float width) {
+  Builder b(2);
+  Append(b, engine::shapes::Cylinder(radius, width, 32), {}, 0);
+  // The rim stands slightly proud of the tyre on both faces.
+  Append(b, engine::shapes::Cylinder(radius * 0.62f, width * 1.04f, 16), {}, 1);
+  return b.Finish("Wheel");
+}
+
+Mesh Cone() {
+  Builder b(2);
+  std::vector<Station> st;
+  for (int i = 0; i <= 6; ++i) {
+    const float u = static_cast<float>(i) / 6;
+    const float r = 0.16f * (1.0f - u) + 0.025f;
+    st.push_back({0, r, 0, 0, 2.0f});
+  }
+  // A cone stands up along y: build rings in x-z by lofting along y via a rotated station list.
+  Mesh m("Cone");
+  std::vector<Vector3> v;
+  std::vector<uint32_t> idx;
+  const int around = 16;
+  for (int k = 0; k <= around; ++k) {
+    const float t = 2.0f * Mathf::PI * k / around;
+    v.push_back({0.17f * std::cos(t), 0.02f, 0.17f * std::sin(t)});
+    v.push_back({0.025f * std::cos(t), 0.72f, 0.025f * std::sin(t)});
+  }
+  for (int k = 0; k < around; ++k) {
+    const uint32_t a = static_cast<uint32_t>(2 * k), c = a + 2;
+    idx.insert(idx.end(), {a, a + 1, c + 1, a, c + 1, c});
+  }
+  Builder out(2);
+  for (const auto& p : v) out.Add(p, {p.y, 0});
+  out.sub[0] = idx;
+  Append(out, engine::shapes::Box({0.42f, 0.04f, 0.42f}), {0, 0.02f, 0}, 1);
+  return out.Finish("Cone");
+}
+
+Mesh Barrier(float length) {
+  Builder b(2);
+  Append(b, engine::shapes::Box({0.6f, 0.5f, length}), {0, 0.25f, 0}, 0);
+  Append(b, engine::shapes::Box({0.4f, 0.35f, length}), {0, 0.67f, 0}, 1);
+  return b.Finish("Barrier");
+}
+
+Mesh Tree() {
+  Builder b(2);
+  Append(b, engine::shapes::Cylinder(0.18f, 3.0f, 10), {}, 0);
+  // The cylinder lies along x; stand it up by swapping axes.
+  for (size_t i = 0; i < b.v.size(); ++i) b.v[i] = {b.v[i].y, b.v[i].x + 1.5f, b.v[i].z};
+  for (float h : {3.2f, 4.4f, 5.4f}) {
+    const Mesh crown = engine::shapes::Sphere(1.9f - (h - 3.2f) * 0.45f, 12);
+    Append(b, crown, {0, h, 0}, 1);
+  }
+  // Swapping x and y mirrors the trunk: turn its triangles back the right way round.
+  auto& trunk = b.sub[0];
+  for (size_t i = 0; i + 2 < trunk.size(); i += 3) std::swap(trunk[i + 1], trunk[i + 2]);
+  return b.Finish("Tree");
+}
+
+Mesh Ramp(float width, float length, float height) {
+  Builder b(1);
+  const float w = width * 0.5f, l = length * 0.5f;
+  // Wedge: flat bottom, sloped top rising toward +z, upright back face.
+  const Vector3 p[6] = {{-w, 0, -l}, {w, 0, -l}, {w, 0, l}, {-w, 0, l}, {w, height, l}, {-w, height, l}};
+  auto add = [&](int i) { return b.Add(p[i], {p[i].x, p[i].z}); };
+  // Each face gets its own vertices so that it keeps a flat normal.
+  auto quad = [&](int a, int bb, int c, int d) { b.Quad(0, add(a), add(bb), add(c), add(d)); };
+  auto tri = [&](int a, int bb, int c) { b.Tri(0, add(a), add(bb), add(c)); };
+  quad(0, 5, 4, 1);  // slope
+  quad(3, 2, 4, 5);  // back
+  quad(0, 1, 2, 3);  // bottom
+  tri(0, 3, 5);      // left side
+  tri(1, 4, 2);      // right side
+  return b.Finish("Ramp");
+}
+
+}  // namespace content

@@ -1,5 +1,0 @@
-#include "vehicle/NUVEK_TrailerAttacher.h"
-
-#include "engine/core/TypeRegistry.h"
-
-NUVEK_REGISTER_COMPONENT(NUVEK_TrailerAttacher);
