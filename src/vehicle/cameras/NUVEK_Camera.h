@@ -12,6 +12,10 @@
 // Order of work: frame hook (show or hide the engine camera, look input, field-of-view easing,
 // dynamic-chase point), physics step (occlusion test, the vehicle's acceleration term), late hook
 // (the mode's placement, then the reset that applies a mode change).
+//
+// Files: NUVEK_Camera.cpp (target, data, lifecycle, operations, hooks), NUVEK_Camera_Chase.cpp
+// (orbit, TPS2, TPS1), NUVEK_Camera_MountedViews.cpp (hood, roadside, cinematic),
+// NUVEK_Camera_TopDown.cpp, NUVEK_Camera_Occlusion.cpp, NUVEK_Camera_AutoFocus.cpp.
 #include <memory>
 
 #include "engine/core/Ref.h"
@@ -48,16 +52,15 @@ class NUVEK_Camera : public NUVEK_GenericComponent {
     NUVEK_WheelCamera* WheelCamera();
   };
 
-  // --- target and rig ---------------------------------------------------------------------
-  CameraTarget cameraTarget;                      ///< the vehicle followed and its mounts
+  // ============================ set by the scene's data ====================================
+
+  // --- rig --------------------------------------------------------------------------------
   bool isRendering = true;                        ///< the engine camera's object is active exactly while set
-  engine::Ref<engine::Camera> actualCamera;       ///< the rendering camera below the pivot
-  engine::Ref<engine::GameObject> pivot;          ///< the child "Pivot"
-  std::shared_ptr<NUVEK_Inputs> inputs;           ///< the input manager's shared record, refreshed each frame
+  engine::Ref<engine::Camera> actualCamera;       ///< the rendering camera below the pivot (found at creation)
+  engine::Ref<engine::GameObject> pivot;          ///< the child "Pivot" (found or made at creation)
 
   // --- modes ------------------------------------------------------------------------------
-  CameraMode cameraMode = CameraMode::TPS;        ///< current mode
-  CameraMode lastCameraMode = CameraMode::TPS;    ///< mode of the previous late step
+  CameraMode cameraMode = CameraMode::TPS;        ///< current mode (changed by the cycle at run time too)
   TPSMode tPSMode = TPSMode::TPS2;                ///< chase algorithm of the TPS mode
   bool TPSLockX = true;                           ///< the chase follows the vehicle's pitch
   bool TPSLockY = true;                           ///< the chase follows the vehicle's heading
@@ -66,71 +69,81 @@ class NUVEK_Camera : public NUVEK_GenericComponent {
   bool TPSDynamic = false;                        ///< the chase reacts to the vehicle's acceleration
   bool useTopCameraMode = false;                  ///< TOP is in the change-camera cycle
   bool useHoodCameraMode = true;                  ///< FPS is in the cycle
-  bool useOrbitInTPSCameraMode = true;            ///< orbiting works in TPS
-  bool useOrbitInHoodCameraMode = true;           ///< orbiting works in FPS
-  bool useOrbitOnlyHolding = true;                ///< orbit by drag events only, not by the look input
-  bool orbitHolding = false;                      ///< an orbit drag or the hold-orbit command is held
   bool useWheelCameraMode = true;                 ///< WHEEL is in the cycle
   bool useFixedCameraMode = true;                 ///< FIXED is in the cycle
   bool useCinematicCameraMode = true;             ///< CINEMATIC is in the cycle
+  bool useOrbitInTPSCameraMode = true;            ///< orbiting works in TPS
+  bool useOrbitInHoodCameraMode = true;           ///< orbiting works in FPS
+  bool useOrbitOnlyHolding = true;                ///< orbit by drag events only, not by the look input
   bool useOrthoForTopCamera = false;              ///< TOP renders orthographic
   bool useOcclusion = true;                       ///< test and correct blocked views
   int occlusionLayerMask = -1;                    ///< bit per layer that can block the view; -1 = all
-  bool occluded = false;                          ///< the line from the vehicle to the camera was found blocked
   bool useAutoChangeCamera = false;               ///< change mode by itself every 10 s
-  float autoChangeCameraTimer = 0.0f;             ///< s since the last automatic change
 
   // --- top-down ---------------------------------------------------------------------------
   engine::Vector3 topCameraAngle{45.0f, 45.0f, 0.0f}; ///< degrees, fixed Euler rotation
   float topCameraDistance = 100.0f;               ///< m, pivot distance behind the camera object
-  float maximumZDistanceOffset = 10.0f;           ///< m, greatest look-ahead
-  float topCameraDistanceOffset = 0.0f;           ///< m, current look-ahead
-  engine::Vector3 targetPosition{};               ///< aim point of the top-down camera
+  float maximumZDistanceOffset = 10.0f;           ///< m, greatest look-ahead (reached at 100 km/h)
 
   // --- chase ------------------------------------------------------------------------------
-  int direction = 1;                              ///< chase viewing sense along the vehicle (1 forward, -1 rearward)
-  float TPSDistance = 6.5f;                       ///< m behind the vehicle
-  float TPSHeight = 1.5f;                         ///< m above the vehicle's origin
-  float TPSRotationDamping = 0.5f;                ///< chase rotation damping
+  float TPSDistance = 6.5f;                       ///< m behind the vehicle (the distance fitting rewrites it)
+  float TPSHeight = 1.5f;                         ///< m above the vehicle's origin (likewise)
+  float TPSRotationDamping = 0.5f;                ///< unitless: TPS2 turns 10 × this of the way per s; TPS1 smooths over 1 − this s
   float TPSTiltMaximum = 15.0f;                   ///< degrees, greatest sideways tilt
-  float TPSTiltMultiplier = 1.0f;                 ///< scale on the tilt
+  float TPSTiltMultiplier = 1.0f;                 ///< unitless scale on the tilt
   float TPSYaw = 0.0f;                            ///< degrees, extra roll added with the tilt
   float TPSPitch = 7.5f;                          ///< degrees, downward pitch of the view
   bool TPSAutoFocus = true;                       ///< fit the distance to every new target
   bool TPSAutoReverse = true;                     ///< look rearward while reverse is engaged
   engine::Vector3 TPSOffset{0.0f, 0.0f, 0.2f};    ///< m, chase anchor in the vehicle's frame
-  engine::Vector3 TPSStartRotation{};             ///< degrees, one-shot orbit start: x -> orbitY, y -> orbitX
-  engine::Quaternion TPSLastRotation;             ///< chase rotation before pitch and tilt
-  float TPSTiltAngle = 0.0f;                      ///< degrees, current sideways tilt
+  engine::Vector3 TPSStartRotation{};             ///< degrees, one-shot orbit start: x -> orbitY, y -> orbitX (cleared when used)
 
   // --- fields of view ---------------------------------------------------------------------
-  float targetFieldOfView = 60.0f;                ///< degrees the engine camera eases to
+  float targetFieldOfView = 60.0f;                ///< degrees the engine camera eases to (each mode rewrites it)
   float TPSMinimumFOV = 40.0f;                    ///< degrees, chase at rest
   float TPSMaximumFOV = 60.0f;                    ///< degrees, chase at 150 km/h
   float hoodCameraFOV = 60.0f;                    ///< degrees
   float wheelCameraFOV = 60.0f;                   ///< degrees
-  float minimumOrtSize = 10.0f;                   ///< top-down size at rest
-  float maximumOrtSize = 20.0f;                   ///< top-down size at 100 km/h
-  int cameraSwitchCount = 0;                      ///< position in the change-camera cycle
+  float minimumOrtSize = 10.0f;                   ///< m, top-down orthographic half-height at rest (degrees of view while perspective)
+  float maximumOrtSize = 20.0f;                   ///< m, the same at 100 km/h
 
-  // --- smoothing state --------------------------------------------------------------------
-  float xVelocity = 0.0f, yVelocity = 0.0f, zVelocity = 0.0f; ///< deg/s, chase angle smoothing
-  engine::Vector3 accelerationVelocity{};         ///< smoothing state of the acceleration
-  engine::Vector3 acceleration{};                 ///< the vehicle's acceleration term (physics step)
-  engine::Vector3 lastVelocity{};                 ///< m/s, local velocity at the previous step
-  engine::Vector3 acceleration_Smoothed{};        ///< smoothed acceleration term
+  // --- orbit ------------------------------------------------------------------------------
+  float minOrbitY = -15.0f, maxOrbitY = 70.0f;    ///< degrees, bounds of orbitY
+  float orbitXSpeed = 100.0f, orbitYSpeed = 100.0f; ///< degrees per 1000 pixels dragged
+  float orbitSmooth = 40.0f;                      ///< 1/s, orbit easing rate
+  bool orbitReset = true;                         ///< orbit returns to 0 when the player stops orbiting at speed
+
+  // ============================ run-time state ==============================================
+
+  CameraTarget cameraTarget;                      ///< the vehicle followed and its mounts
+  std::shared_ptr<NUVEK_Inputs> inputs;           ///< the input manager's shared record, refreshed each frame
+  CameraMode lastCameraMode = CameraMode::TPS;    ///< mode of the previous late step
+  int cameraSwitchCount = 0;                      ///< position in the change-camera cycle (0..5)
+  bool occluded = false;                          ///< the line from the vehicle to the camera was found blocked
+  float autoChangeCameraTimer = 0.0f;             ///< s since the last automatic change
+
+  // --- top-down ---------------------------------------------------------------------------
+  float topCameraDistanceOffset = 0.0f;           ///< m, current look-ahead
+  engine::Vector3 targetPosition{};               ///< m, world aim point of the top-down camera
+
+  // --- chase ------------------------------------------------------------------------------
+  int direction = 1;                              ///< chase viewing sense along the vehicle (1 forward, -1 rearward)
+  engine::Quaternion TPSLastRotation;             ///< chase rotation before pitch and tilt
+  float TPSTiltAngle = 0.0f;                      ///< degrees, current sideways tilt
+  float xVelocity = 0.0f, yVelocity = 0.0f, zVelocity = 0.0f; ///< deg/s, smoothing state of the TPS1 angles
+  engine::Vector3 acceleration{};                 ///< m, the dynamic chase's hang-back term (physics step)
+  engine::Vector3 accelerationVelocity{};         ///< m/s, smoothing state of the acceleration term
+  engine::Vector3 lastVelocity{};                 ///< m/s, the vehicle's local velocity at the previous step
+  engine::Vector3 acceleration_Smoothed{};        ///< m, smoothed acceleration term
+  engine::Ref<engine::Transform> TPSAccelerationPoint; ///< hidden point of the dynamic chase, made on first use
 
   // --- orbit ------------------------------------------------------------------------------
   float orbitX = 0.0f, orbitY = 0.0f;             ///< degrees asked for (heading, pitch); 0 = none
   float orbitX_Smoothed = 0.0f, orbitY_Smoothed = 0.0f; ///< degrees, eased
-  float minOrbitY = -15.0f, maxOrbitY = 70.0f;    ///< degrees, bounds of orbitY
-  float orbitXSpeed = 100.0f, orbitYSpeed = 100.0f; ///< drag sensitivity
-  float orbitSmooth = 40.0f;                      ///< orbit easing rate, 1/s
-  bool orbitReset = true;                         ///< orbit returns to 0 when the player stops orbiting at speed
   float orbitResetTimer = 0.0f;                   ///< s left before an orbit reset is allowed
-  float oldOrbitX = 0.0f, oldOrbitY = 0.0f;       ///< orbit angles seen by the previous orbit step
+  float oldOrbitX = 0.0f, oldOrbitY = 0.0f;       ///< degrees, orbit angles seen by the previous orbit step
+  bool orbitHolding = false;                      ///< an orbit drag or the hold-orbit command is held
   bool lookBackNow = false;                       ///< the look-back command is held
-  engine::Ref<engine::Transform> TPSAccelerationPoint; ///< hidden point of the dynamic chase, made on first use
 
   /// The scene's player camera as the scene manager knows it (how the scene rigs find the vehicle).
   static NUVEK_Camera* ScenePlayerCamera();
@@ -189,6 +202,7 @@ class NUVEK_Camera : public NUVEK_GenericComponent {
   void OnDestroyed() override;
 
   // The per-mode steps of the late hook (public for tests and tools).
+  /// Frame step: the look input, bounds and easing of the orbit.
   void Inputs();
   void ORBIT();
   void TPS2();
