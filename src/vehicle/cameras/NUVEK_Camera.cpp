@@ -321,9 +321,13 @@ void NUVEK_Camera::OnFrame() {
 void NUVEK_Camera::Inputs() {
   // Look input (unless only drags orbit), then the bounded and eased orbit angles.
   if (NUVEK_InputManager* manager = NUVEK_InputManager::Instance()) inputs = manager->GetInputs();
-  if (!useOrbitOnlyHolding && inputs) {
+  if (inputs && !useOrbitOnlyHolding) {
     orbitX += inputs->mouseInput.x;
     orbitY -= inputs->mouseInput.y;
+  } else if (inputs && orbitHolding && inputs->mouseInput != engine::Vector2::zero()) {
+    // While the hold-orbit command is held (the right mouse button on a desktop) the look input
+    // is a drag on the view, the mouse's counterpart of the touch screen's drag area.
+    OnDrag(inputs->mouseInput);
   }
   orbitY = Mathf::Clamp(orbitY, minOrbitY, maxOrbitY);
   const float k = Mathf::Clamp01(Time::deltaTime() * orbitSmooth);

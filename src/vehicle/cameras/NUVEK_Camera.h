@@ -1,7 +1,8 @@
 #pragma once
 // The player camera: follows the player's vehicle in one of six modes (chase, hood, wheel, fixed
-// roadside, cinematic, top-down), switches modes on the change-camera command, orbits by drag,
-// looks back on command, pulls in when scenery hides the vehicle and fits its chase distance to
+// roadside, cinematic, top-down), switches modes on the change-camera command, orbits by drag
+// (the touch drag area, or the look input while hold-orbit is held: right mouse button and mouse
+// motion on a desktop), looks back on command, pulls in when scenery hides the vehicle and fits its chase distance to
 // the vehicle's size on every new target.
 //
 // Shape of the rig:
@@ -74,7 +75,7 @@ class NUVEK_Camera : public NUVEK_GenericComponent {
   bool useCinematicCameraMode = true;             ///< CINEMATIC is in the cycle
   bool useOrbitInTPSCameraMode = true;            ///< orbiting works in TPS
   bool useOrbitInHoodCameraMode = true;           ///< orbiting works in FPS
-  bool useOrbitOnlyHolding = true;                ///< orbit by drag events only, not by the look input
+  bool useOrbitOnlyHolding = true;                ///< orbit by drags (or the look input while orbit is held), never by the bare look input
   bool useOrthoForTopCamera = false;              ///< TOP renders orthographic
   bool useOcclusion = true;                       ///< test and correct blocked views
   int occlusionLayerMask = -1;                    ///< bit per layer that can block the view; -1 = all
@@ -202,7 +203,7 @@ class NUVEK_Camera : public NUVEK_GenericComponent {
   void OnDestroyed() override;
 
   // The per-mode steps of the late hook (public for tests and tools).
-  /// Frame step: the look input, bounds and easing of the orbit.
+  /// Frame step: the look input (as a drag while orbit is held), bounds and easing of the orbit.
   void Inputs();
   void ORBIT();
   void TPS2();

@@ -66,6 +66,8 @@ void NUVEK_Camera::ORBIT() {
     oldOrbitY = orbitY;
     orbitResetTimer = kOrbitResetSeconds;
   }
+  // A held orbit is still the player's: the wait before the swing back starts when it is let go.
+  if (orbitHolding) orbitResetTimer = kOrbitResetSeconds;
   if (orbitResetTimer > 0.0f) orbitResetTimer -= Time::deltaTime();
   // Left alone at speed, the chase swings back behind the vehicle.
   if (orbitReset && orbitResetTimer <= 0.0f && std::fabs(v->speed) >= kOrbitResetSpeed) orbitX = orbitY = 0.0f;
