@@ -59,6 +59,17 @@ void LoadProjectSettings(engine::World& world) {
 }
 }  // namespace
 
+std::string NothingToShow(const engine::World& world, const std::string& scene) {
+  if (world.FindObjectOfType<engine::Camera>()) return "";
+  // The scenes to play are the build list's after the garage (index 0).
+  std::string playable;
+  const std::vector<std::string>& list = world.buildList();
+  for (size_t i = 1; i < list.size(); ++i) playable += (playable.empty() ? "\"" : ", \"") + list[i] + "\"";
+  std::string text = "the scene \"" + scene + "\" has no camera, so a window would show nothing";
+  if (!playable.empty()) text += "; scenes to play: " + playable;
+  return text + " (the scenarios' test scenes run with --scenario).";
+}
+
 bool Application::Init() {
   Log::SetVerbose(options_.verbose);
   engine::Random::Global().Seed(options_.seed);
@@ -122,7 +133,13 @@ int Application::RunScene() {
     std::fprintf(stderr, "nuvek: the scene \"%s\" cannot be loaded (see the messages above).\n", scene.c_str());
     return 2;
   }
+  // A scene without a camera would only show a black window: say so and stop. Headless runs that
+  // draw nothing (physics only) need no camera.
   if (window_) {
+    if (const std::string problem = NothingToShow(*world_, scene); !problem.empty()) {
+      std::fprintf(stderr, "nuvek: %s\n", problem.c_str());
+      return 2;
+    }
     // Screenshots and headless runs step the same fixed frames every time.
     WindowLoop(options_.frames, options_.headless || !options_.screenshot.empty());
   } else {

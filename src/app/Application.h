@@ -1,6 +1,7 @@
 #pragma once
 // The game application: sets up the engine services for the chosen mode and runs frames.
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -11,6 +12,10 @@ class Renderer;
 class ScreenPainter;
 class SdlInputBackend;
 }
+
+/// Why `scene`, loaded in `world`, cannot be played in a window (one line without the program's
+/// name: it has no camera to draw with), or "" when it can.
+std::string NothingToShow(const engine::World& world, const std::string& scene);
 
 class Application {
  public:
