@@ -132,6 +132,18 @@ def lamps(s):
     return out
 
 
+def customizer(s):
+    """The customizer and its managers. Player vehicles load, apply and store their record through
+    the garage and the spawner, so the customizer neither loads nor saves by itself."""
+    return {"name": "Customizer",
+            "components": [{"type": "NUVEK_Customizer", "saveFileName": s["name"] + "_Customization",
+                            "autoLoadLoadout": False, "autoSave": False, "initializeMethod": "AtFirstFrame"}],
+            "children": [
+                {"name": "Upgrades", "components": [{"type": "NUVEK_VehicleUpgrade_UpgradeManager"}]},
+                {"name": "Customization", "components": [{"type": "NUVEK_VehicleUpgrade_CustomizationManager"}]},
+            ]}
+
+
 def vehicle(figures):
     # The vehicle's origin sits originHeight above the ground, inside the body, so that line casts
     # from the origin (camera occlusion) start clear of the road. Figures below are from the ground.
@@ -207,6 +219,7 @@ def vehicle(figures):
              "children": [{"name": "COM", "position": s["com"]}]},
             {"name": "Audio", "components": [audio_component(s)]},
             {"name": "Lights", "components": [{"type": "NUVEK_Lights"}]},
+            customizer(s),
             {"name": "OtherAddons", "components": [{"type": "NUVEK_OtherAddons"}],
              "children": [
                  {"name": "NOS", "components": [{"type": "NUVEK_Nos"}]},
