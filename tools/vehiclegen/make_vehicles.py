@@ -132,6 +132,29 @@ def lamps(s):
     return out
 
 
+def customizer(s):
+    """The customizer and its managers. Player vehicles load, apply and store their record through
+    the garage and the spawner, so the customizer neither loads nor saves by itself."""
+    return {"name": "Customizer",
+            "components": [{"type": "NUVEK_Customizer", "saveFileName": s["name"] + "_Customization",
+                            "autoLoadLoadout": False, "autoSave": False, "initializeMethod": "AtFirstFrame"}],
+            "children": [
+                {"name": "Upgrades", "components": [{"type": "NUVEK_VehicleUpgrade_UpgradeManager"}]},
+                {"name": "Customization", "components": [{"type": "NUVEK_VehicleUpgrade_CustomizationManager"}]},
+            ]}
+
+
+def fuel_tank(s):
+    """The fuel tank, an add-on of the holder."""
+    return {"name": "FuelTank", "components": [{"type": "NUVEK_FuelTank", "fuelTankCapacity": s["fuelTank"],
+                                                "fuelConsumption": 20, "stopEngine": True}]}
+
+
+def damage():
+    """The damage component; gas stations serve only vehicles that carry one."""
+    return {"name": "Damage", "components": [{"type": "NUVEK_Damage"}]}
+
+
 def vehicle(figures):
     # The vehicle's origin sits originHeight above the ground, inside the body, so that line casts
     # from the origin (camera occlusion) start clear of the road. Figures below are from the ground.
@@ -207,11 +230,14 @@ def vehicle(figures):
              "children": [{"name": "COM", "position": s["com"]}]},
             {"name": "Audio", "components": [audio_component(s)]},
             {"name": "Lights", "components": [{"type": "NUVEK_Lights"}]},
+            customizer(s),
+            damage(),
             {"name": "OtherAddons", "components": [{"type": "NUVEK_OtherAddons"}],
              "children": [
                  {"name": "NOS", "components": [{"type": "NUVEK_Nos"}]},
                  {"name": "Limiter", "components": [{"type": "NUVEK_Limiter",
                                                      "limitSpeedAtGear": [999] * len(s["gears"])}]},
+                 fuel_tank(s),
              ]},
             # View mounts of the player camera: the driver's eye and beside the front wheel.
             {"name": "HoodCamera", "position": [s["hoodCamera"][0], s["hoodCamera"][1] - oh, s["hoodCamera"][2]],
@@ -249,6 +275,7 @@ SEDAN = {
     "hoodCamera": [-0.33, 1.22, -0.1], "wheelCamera": [1.02, 0.45, 0.6],
     "headLamp": [0.62, 0.76, 2.27], "tailLamp": [0.66, 0.9, -2.28],
     "bodyMesh": "meshes/sedan_body", "wheelMesh": "meshes/sedan_wheel", "paint": "materials/paint_red",
+    "fuelTank": 55,
 }
 
 # A 4 t four-wheel-drive truck with a turbo diesel of about 210 kW: geared for 155 km/h at the
@@ -274,6 +301,7 @@ TRUCK = {
     "hoodCamera": [-0.5, 2.3, 2.2], "wheelCamera": [1.3, 0.7, 1.2],
     "headLamp": [0.78, 1.15, 3.12], "tailLamp": [0.95, 1.0, -3.22],
     "bodyMesh": "meshes/truck_body", "wheelMesh": "meshes/truck_wheel", "paint": "materials/paint_blue",
+    "fuelTank": 150,
 }
 
 

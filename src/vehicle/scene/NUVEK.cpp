@@ -93,3 +93,16 @@ void NUVEK::Repair(NUVEK_CarController* vehicle) {
 void NUVEK::Repair() {
   if (NUVEK_SceneManager* m = NUVEK_SceneManager::Instance()) Repair(m->activePlayerVehicle.get());
 }
+
+void NUVEK::Transport(engine::Vector3 position, engine::Quaternion rotation) {
+  if (NUVEK_SceneManager* m = NUVEK_SceneManager::Instance()) m->Transport(position, rotation);
+}
+
+void NUVEK::Transport(NUVEK_CarController* vehicle, engine::Vector3 position, engine::Quaternion rotation) {
+  if (NUVEK_SceneManager* m = NUVEK_SceneManager::Instance()) m->Transport(vehicle, position, rotation);
+}
+
+void NUVEK::Transport(NUVEK_CarController* vehicle, engine::Vector3 position, engine::Quaternion rotation,
+                      bool resetVelocity) {
+  if (NUVEK_SceneManager* m = NUVEK_SceneManager::Instance()) m->Transport(vehicle, position, rotation, resetVelocity);
+}

@@ -49,4 +49,12 @@ class NUVEK {
   static void Repair(NUVEK_CarController* vehicle);
   /// The same for the player's vehicle.
   static void Repair();
+
+  /// Moves the player's current vehicle and stops it.
+  static void Transport(engine::Vector3 position, engine::Quaternion rotation);
+  /// Moves the vehicle and stops it.
+  static void Transport(NUVEK_CarController* vehicle, engine::Vector3 position, engine::Quaternion rotation);
+  /// Moves the vehicle, stopping it only when `resetVelocity`.
+  static void Transport(NUVEK_CarController* vehicle, engine::Vector3 position, engine::Quaternion rotation,
+                        bool resetVelocity);
 };

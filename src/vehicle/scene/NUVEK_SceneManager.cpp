@@ -7,6 +7,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/wheel/WheelCollider.h"
 #include "engine/render/Camera.h"
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/framework/NUVEK_Events.h"
@@ -210,3 +212,39 @@ void NUVEK_SceneManager::OnDestroyed() {
 }
 
 NUVEK_REGISTER_COMPONENT(NUVEK_SceneManager);
+
+// ---- transport ---------------------------------------------------------------------------------
+
+namespace {
+void StopVehicle(NUVEK_CarController* vehicle) {
+  if (engine::Rigidbody* body = vehicle->Rigid()) {
+    body->SetVelocity({});
+    body->SetAngularVelocity({});
+  }
+}
+void CutMotorTorque(NUVEK_CarController* vehicle) {
+  for (const auto& w : vehicle->AllWheelColliders())
+    if (w && w->WheelCollider()) w->WheelCollider()->motorTorque = 0.0f;
+}
+}  // namespace
+
+void NUVEK_SceneManager::Transport(engine::Vector3 position, engine::Quaternion rotation) {
+  if (activePlayerVehicle) Transport(activePlayerVehicle.get(), position, rotation);
+}
+
+void NUVEK_SceneManager::Transport(NUVEK_CarController* vehicle, engine::Vector3 position, engine::Quaternion rotation) {
+  if (!vehicle) return;
+  StopVehicle(vehicle);
+  vehicle->transform()->SetPositionAndRotation(position, rotation);
+  CutMotorTorque(vehicle);
+}
+
+void NUVEK_SceneManager::Transport(NUVEK_CarController* vehicle, engine::Vector3 position, engine::Quaternion rotation,
+                                   bool resetVelocity) {
+  if (!vehicle) return;
+  if (resetVelocity) {
+    StopVehicle(vehicle);
+    CutMotorTorque(vehicle);
+  }
+  vehicle->transform()->SetPositionAndRotation(position, rotation);
+}

@@ -79,6 +79,12 @@ class NUVEK_SceneManager : public NUVEK_Singleton<NUVEK_SceneManager> {
   void SetBehavior(int behaviorIndex);
   /// The camera's next mode.
   void ChangeCamera();
+  /// Moves the player's vehicle, stopping it.
+  void Transport(engine::Vector3 position, engine::Quaternion rotation);
+  /// Moves the vehicle in one step and stops it: no speed, no spin, no motor torque.
+  void Transport(NUVEK_CarController* vehicle, engine::Vector3 position, engine::Quaternion rotation);
+  /// Moves the vehicle; stops it only when `resetVelocity`.
+  void Transport(NUVEK_CarController* vehicle, engine::Vector3 position, engine::Quaternion rotation, bool resetVelocity);
 
   // --- what the event hub tells ---------------------------------------------------------------
   void OnPlayerVehicleSpawned(NUVEK_CarController* vehicle);
