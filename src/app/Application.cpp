@@ -26,6 +26,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ScreenPainter.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/render/Window.h"
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
@@ -169,6 +170,8 @@ bool Application::OpenWindow(bool offscreen, bool playerInput) {
   engine::RenderSystem* rs = world_->GetOrAddSystem<engine::RenderSystem>();
   rs->SetRenderer(renderer_.get());
   rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
+  // The scenes' canvases (the driving screen) draw over the 3-D view at the end of each frame.
+  world_->GetOrAddSystem<engine::ui::UiSystem>()->SetPainter(painter_.get());
   if (!playerInput) return true;
   // Keyboard, mouse, touch and game controllers reach the input system through the window's events.
   sdlInput_ = std::make_unique<engine::SdlInputBackend>();
@@ -205,7 +208,6 @@ void Application::WindowLoop(int frames, bool fixedStep) {
     engine::AudioDevice::SetPause(false);
     engine::Input::Update(dt);
     world_->Frame(dt);
-    DrawHud();
     const bool lastFrame = frames >= 0 && frame == frames - 1;
     if (lastFrame && !options_.screenshot.empty()) {
       if (!engine::SavePng(options_.screenshot, window_->Capture()))
@@ -220,31 +222,6 @@ void Application::WindowLoop(int frames, bool fixedStep) {
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
   }
-}
-
-void Application::DrawHud() {
-  if (!painter_ || !window_) return;
-  const int w = window_->drawableWidth(), h = window_->drawableHeight();
-  // The readouts are the player's vehicle's (the scene manager knows it), else the first one.
-  NUVEK_CarController* car = nullptr;
-  if (NUVEK_SceneManager::HasInstance()) car = NUVEK_SceneManager::Instance()->activePlayerVehicle.get();
-  if (!car) car = world_->FindObjectOfType<NUVEK_CarController>();
-  painter_->Begin(w, h);
-  if (car) {
-    const float scale = static_cast<float>(h) / 720.0f;
-    const engine::Color panel{0, 0, 0, 0.45f};
-    painter_->DrawRect({w - 250 * scale, 20 * scale, 230 * scale, 110 * scale}, panel);
-    const std::string speedText = engine::FormatFixed(car->absoluteSpeed(), 0);
-    painter_->DrawText(w - 95 * scale, 100 * scale, 48 * scale, engine::Color::white(), speedText, engine::TextAlign::Right);
-    painter_->DrawText(w - 35 * scale, 80 * scale, 18 * scale, {0.8f, 0.8f, 0.8f, 1}, "km/h", engine::TextAlign::Right);
-    std::string gear = car->reversingNow ? "R" : (car->gearInput_V < 0.5f ? "N" : std::to_string(car->currentGear + 1));
-    painter_->DrawText(w - 232 * scale, 100 * scale, 48 * scale, {1, 0.8f, 0.2f, 1}, gear);
-    const float rpm01 = car->maxEngineRPM > 0 ? car->engineRPM / car->maxEngineRPM : 0.0f;
-    painter_->DrawRect({w - 240 * scale, 108 * scale, 210 * scale, 10 * scale}, {0.2f, 0.2f, 0.2f, 0.8f});
-    painter_->DrawRect({w - 240 * scale, 108 * scale, 210 * scale * std::fmin(1.0f, rpm01), 10 * scale},
-                       rpm01 > 0.9f ? engine::Color{1, 0.2f, 0.1f, 1} : engine::Color{0.3f, 0.8f, 1, 1});
-  }
-  painter_->End();
 }
 
 int Application::RunScenario() {
@@ -262,7 +239,6 @@ int Application::RunScenario() {
     ctx.drawing = true;
     ctx.present = [this, &lastPicture] {
       window_->PumpEvents();
-      DrawHud();
       // With --screenshot the last drawn frame is kept (the scenario decides which frame is last).
       // An offscreen target still holds it after the run; a shown window's back buffer does not.
       if (!options_.screenshot.empty() && !window_->isOffscreen()) lastPicture = window_->Capture();

@@ -35,8 +35,6 @@ class Application {
   bool OpenWindow(bool offscreen, bool playerInput = true);
   /// Runs frames in the window until quit or the frame limit; real time unless `fixedStep`.
   void WindowLoop(int frames, bool fixedStep);
-  /// The driver's readouts over the 3-D view.
-  void DrawHud();
 
   AppOptions options_;
   const char* argv0_;

@@ -1,0 +1,69 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+#include "engine/core/TypeRegistry.h"
+#include "engine/render/Font.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+
+namespace engine::ui {
+
+void Text::Reflect(Reflector& r) {
+  Graphic::Reflect(r);
+  r.Field("text", text);
+  r.Field("fontSize", fontSize);
+  r.Field("alignment", alignment);
+}
+
+void Text::Draw(UiDrawList& list, const RectTransform& rt, float alpha) const {
+  const Color c = DrawColor(alpha);
+  if (c.a <= 0.0f) return;
+  AddTextDraw(list, text, fontSize * rt.scaleFactor, c, alignment, rt.rect);
+}
+
+void AddTextDraw(UiDrawList& list, const std::string& text, float size, Color c, TextAnchor alignment,
+                 const ScreenRect& r) {
+  if (text.empty()) return;
+  Font* font = Font::Default().get();
+  if (!font) return;
+  // Size of the block: widest line and all lines.
+  float widest = 0.0f, line = 0.0f;
+  int lines = 1;
+  uint32_t prev = 0, first = 0;
+  for (size_t i = 0; i < text.size();) {
+    const uint32_t cp = Font::NextCodepoint(text, i);
+    if (cp == '\n') {
+      widest = std::max(widest, line);
+      line = 0.0f, prev = 0, ++lines;
+      continue;
+    }
+    if (!first && cp != ' ') first = cp;
+    if (prev) line += font->Kerning(prev, cp, size);
+    line += font->Advance(cp, size);
+    prev = cp;
+  }
+  widest = std::max(widest, line);
+  const float lineHeight = font->LineHeight(size);
+  const float height = static_cast<float>(lines - 1) * lineHeight + font->Ascent(size) - font->Descent(size);
+  const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+  UiDraw d;
+  d.kind = UiDraw::Kind::Text;
+  Font::Glyph g;
+  if (first && font->GetGlyph(first, size, g)) d.texture = g.atlas;
+  d.color = c;
+  d.text = text;
+  d.fontSize = size;
+  d.align = col == 0 ? TextAlign::Left : col == 1 ? TextAlign::Center : TextAlign::Right;
+  d.textX = col == 0 ? r.x : col == 1 ? r.x + r.width * 0.5f : r.x + r.width;
+  d.textTop = row == 0 ? r.y + r.height : row == 1 ? r.y + (r.height + height) * 0.5f : r.y + height;
+  const float left = col == 0 ? d.textX : col == 1 ? d.textX - widest * 0.5f : d.textX - widest;
+  d.rect = r;
+  d.bounds = {left, d.textTop - height, widest, height};
+  list.Add(std::move(d));
+}
+
+NUVEK_REGISTER_COMPONENT(Text);
+
+}  // namespace engine::ui

@@ -1,0 +1,15 @@
+#pragma once
+// Base of the widget layer's own components: the layout and draw pass finds them with one cast
+// per component and a role, instead of a cast per kind.
+#include "engine/core/Component.h"
+
+namespace engine::ui {
+
+enum class UiRole { Rect, Group, Graphic, Selectable, Layout, Other };
+
+class UiComponent : public Component {
+ public:
+  virtual UiRole role() const = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,50 @@
+#pragma once
+// The draws of one interface frame, collected in hierarchy order and then issued batched: a
+// draw moves forward past earlier draws it does not overlap, so draws of the same texture (the
+// sprite sheet, one font atlas) join one draw call while overlapping ones keep their order.
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/ScreenPainter.h"
+
+namespace engine {
+class Texture;
+}
+
+namespace engine::ui {
+
+struct UiDraw {
+  enum class Kind { Image, Text } kind = Kind::Image;
+  const Texture* texture = nullptr;  ///< sprite sheet, own texture or font atlas
+  ScreenRect rect;                   ///< pixels (for text: the box it is aligned in)
+  ScreenRect bounds;                 ///< pixels covered, for the overlap test
+  Color color;
+  ImageOptions image;                ///< images
+  std::string text;                  ///< texts
+  float fontSize = 0.0f;             ///< pixels
+  TextAlign align = TextAlign::Left;
+  float textTop = 0.0f;              ///< y of the first line's top, pixels
+  float textX = 0.0f;                ///< left, centre or right by align, pixels
+  int layer = 0;                     ///< batch layer (set by Sort)
+};
+
+class UiDrawList {
+ public:
+  void Clear() { draws_.clear(); }
+  void Add(UiDraw d) { draws_.push_back(std::move(d)); }
+  size_t size() const { return draws_.size(); }
+  const std::vector<UiDraw>& draws() const { return draws_; }
+
+  /// Orders the draws for batching (see above); returns the number of texture runs, which is
+  /// the number of draw calls they will take.
+  int Sort();
+  /// Issues the sorted draws to the painter (between its Begin and End).
+  void Paint(ScreenPainter& painter) const;
+
+ private:
+  std::vector<UiDraw> draws_;
+};
+
+}  // namespace engine::ui
