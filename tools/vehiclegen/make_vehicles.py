@@ -54,6 +54,11 @@ LAYER_VOLUME = {"clips/engine_idle_on": 0.3, "clips/engine_low_on": 0.55,
                 "clips/engine_medium_on": 0.65, "clips/engine_high_on": 0.75}
 
 
+# The turbo spool at full boost (the game scales it by the boost): a subtle spool about 16 dB under
+# the engine of a truck pulling hard, not the whistle as loud as the engine that 1.0 gave.
+TURBO_VOLUME = 0.25
+
+
 def engine_band(clip, idle, top):
     """(minRPM, maxRPM) of a layer on an engine idling at `idle` with maximum `top`."""
     if clip == "clips/engine_idle_on":
@@ -80,6 +85,7 @@ def audio_component(figures):
         layer["minRPM"], layer["maxRPM"] = round(lo), round(hi)
         layer["minVolume"], layer["maxVolume"] = 0.0, LAYER_VOLUME[clip]
         layer["minPitch"], layer["maxPitch"] = 0.0, round(top / RECORDED_RPM[clip], 4)
+    audio["turboSound"]["maxVolume"] = TURBO_VOLUME
     audio.pop("enabled", None)
     audio["type"] = "NUVEK_Audio"
     return audio
