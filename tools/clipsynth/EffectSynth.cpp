@@ -28,21 +28,21 @@ void AddGrains(Signal& s, int count, double minAmp, double maxAmp, double tau, R
 
 }  // namespace
 
-// Turbine whistle with a little wander, over the rush of air through the compressor.
+// Turbo spool: the compressor's whine heard as a narrow band of rushing air, not as a pure tone (a
+// sine at 4 kHz over an engine reads as a kettle, not as a turbocharger), over the broad hiss of
+// the intake. The whine sits where the ear is less keen than at 4 kHz and is no louder than the
+// air around it; the game sets the whole by the boost.
 Signal SynthTurbo(uint64_t seed) {
   Rng rng(seed);
   const size_t n = Samples(1.5);
-  const double hz = LoopHz(4300, n), wobble = LoopHz(2.0, n), wobble2 = LoopHz(4.7, n);
-  Signal out(n);
-  for (size_t i = 0; i < n; ++i) {
-    const double t = static_cast<double>(i) / kRate;
-    const double ph = VibratoPhase(t, hz, 35, wobble) + 12.0 / wobble2 * std::sin(2 * kPi * wobble2 * t);
-    out[i] = static_cast<float>(0.5 * std::sin(ph) + 0.12 * std::sin(2 * ph + 0.4) + 0.06 * std::sin(0.5 * ph));
-  }
+  constexpr double kWhineHz = 2900, kWhineQ = 9.0;  // two passes: about 200 Hz wide
   Signal air = WhiteNoise(n, rng);
-  Signal whoosh = Filtered(air, Biquad::BandPass(hz, 6.0), true);
-  Mix(whoosh, Filtered(air, Biquad::BandPass(1800, 0.8), true), 0.35);
-  Mix(out, whoosh, 0.9);
+  Signal whine = Filtered(air, Biquad::BandPass(kWhineHz, kWhineQ), true);
+  Filter(whine, Biquad::BandPass(kWhineHz, kWhineQ), true);
+  Signal rush = Filtered(WhiteNoise(n, rng), Biquad::BandPass(1400, 0.7), true);
+  Mix(rush, Filtered(air, Biquad::HighPass(4500, 0.7), true), 0.15);
+  Signal out = rush;
+  Mix(out, whine, 0.8 * Rms(rush) / std::max(Rms(whine), 1e-9));
   Multiply(out, PeriodicWander(n, 6, 0.8, 1.0, rng));
   NormalisePeak(out, 0.6);
   return out;

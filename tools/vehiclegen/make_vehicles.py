@@ -54,6 +54,11 @@ LAYER_VOLUME = {"clips/engine_idle_on": 0.3, "clips/engine_low_on": 0.55,
                 "clips/engine_medium_on": 0.65, "clips/engine_high_on": 0.75}
 
 
+# The turbo spool at full boost (the game scales it by the boost): a subtle spool about 16 dB under
+# the engine of a truck pulling hard, not the whistle as loud as the engine that 1.0 gave.
+TURBO_VOLUME = 0.25
+
+
 def engine_band(clip, idle, top):
     """(minRPM, maxRPM) of a layer on an engine idling at `idle` with maximum `top`."""
     if clip == "clips/engine_idle_on":
@@ -80,6 +85,7 @@ def audio_component(figures):
         layer["minRPM"], layer["maxRPM"] = round(lo), round(hi)
         layer["minVolume"], layer["maxVolume"] = 0.0, LAYER_VOLUME[clip]
         layer["minPitch"], layer["maxPitch"] = 0.0, round(top / RECORDED_RPM[clip], 4)
+    audio["turboSound"]["maxVolume"] = TURBO_VOLUME
     audio.pop("enabled", None)
     audio["type"] = "NUVEK_Audio"
     return audio
@@ -87,7 +93,7 @@ def audio_component(figures):
 
 def lamp(name, kind, mesh, material, pos, heading, light, emissive):
     """A lamp: lens mesh with its own material slot, a light source and the package's lamp."""
-    x, y, z = pos
+    x, y, z = (round(c, 4) for c in pos)
     return {
         "name": name,
         "position": [x, y, z],
@@ -106,6 +112,7 @@ def lamps(s):
     out = []
     hx, hy, hz = s["headLamp"]
     tx, ty, tz = s["tailLamp"]
+    ix, iy = s["rearIndicator"]
     white = [1.0, 0.95, 0.85, 1]
     for side, sx in (("L", -1), ("R", 1)):
         out.append(lamp("HeadLight_" + side, "Headlight_LowBeam", "meshes/lamp_head", "materials/lamp_head",
@@ -124,9 +131,12 @@ def lamps(s):
                         (sx * (tx - 0.4), ty - 0.12, tz), 180, {"type": "Point", "color": [1, 1, 1, 1], "range": 5,
                                                                  "intensity": 0.8}, [1, 1, 1, 1]))
         kind = "IndicatorLeftLight" if side == "L" else "IndicatorRightLight"
-        for end, (iz, ih) in (("F", (hz - 0.05, 0)), ("B", (tz + 0.02, 180))):
+        # Front indicators beside the head lamps, in the same face of the body; rear ones at the corners.
+        front = (hx + 0.18, hy - 0.02, hz)
+        rear = (ix, iy, tz + 0.02)
+        for end, (x, y, z, heading) in (("F", front + (0,)), ("B", rear + (180,))):
             out.append(lamp(f"Indicator{end}_{side}", kind, "meshes/lamp_small", "materials/lamp_indicator",
-                            (sx * (hx + 0.18), hy - 0.05, iz), ih,
+                            (sx * x, y, z), heading,
                             {"type": "Point", "color": [1, 0.55, 0, 1], "range": 3, "intensity": 0.8},
                             [1, 0.55, 0, 1]))
     return out
@@ -273,7 +283,8 @@ SEDAN = {
     "downForce": 0, "airResistance": 10, "wheelResistance": 30, "tcsIntensity": 1.0,
     "originHeight": 0.45,
     "hoodCamera": [-0.33, 1.22, -0.1], "wheelCamera": [1.02, 0.45, 0.6],
-    "headLamp": [0.62, 0.76, 2.27], "tailLamp": [0.66, 0.9, -2.28],
+    # The head lamps sit in the nose below the bonnet's edge (0.65 m there), not on top of it.
+    "headLamp": [0.52, 0.56, 2.28], "tailLamp": [0.66, 0.9, -2.28], "rearIndicator": [0.8, 0.71],
     "bodyMesh": "meshes/sedan_body", "wheelMesh": "meshes/sedan_wheel", "paint": "materials/paint_red",
     "fuelTank": 55,
 }
@@ -299,7 +310,7 @@ TRUCK = {
     "downForce": 0, "airResistance": 45, "wheelResistance": 60, "tcsIntensity": 0.5,
     "originHeight": 0.7,
     "hoodCamera": [-0.5, 2.3, 2.2], "wheelCamera": [1.3, 0.7, 1.2],
-    "headLamp": [0.78, 1.15, 3.12], "tailLamp": [0.95, 1.0, -3.22],
+    "headLamp": [0.78, 1.15, 3.12], "tailLamp": [0.95, 1.0, -3.22], "rearIndicator": [0.96, 1.1],
     "bodyMesh": "meshes/truck_body", "wheelMesh": "meshes/truck_wheel", "paint": "materials/paint_blue",
     "fuelTank": 150,
 }

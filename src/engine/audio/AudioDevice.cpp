@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixerGroup.h"
 #include "engine/audio/AudioSystem.h"
@@ -200,6 +202,54 @@ void AdvancePaced(double seconds) {
   }
 }
 
+// The sound libraries print their own diagnostics to stderr while OpenAL probes for a device: on a
+// machine without a sound card that is about nine lines of ALSA and OpenAL noise before our own
+// one-line warning says the same thing. They are quieted unless the user asked for OpenAL's log
+// (ALSOFT_LOGLEVEL set, to see why there is no sound): then both libraries speak as usual.
+// OpenAL Soft reads its log level once, at its first call; 0 logs nothing. Returns true when the
+// libraries are to be quiet.
+bool QuietSoundLibraries() {
+  static const bool quiet = [] {
+    if (std::getenv("ALSOFT_LOGLEVEL")) return false;
+    ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+    return true;
+  }();
+  return quiet;
+}
+
+// ALSA has no switch in the environment, only an error handler. OpenAL already loads libasound, so
+// the handler is set on that loaded copy, found without linking or loading anything of our own.
+// Its signature, so that no ALSA header is needed: (file, line, function, err, fmt, ...).
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler);
+
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+AlsaSetErrorHandler LoadedAlsaSetErrorHandler() {
+  static const AlsaSetErrorHandler set = []() -> AlsaSetErrorHandler {
+    void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    return alsa ? reinterpret_cast<AlsaSetErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
+  }();
+  return set;
+}
+
+// Keeps ALSA quiet while the output opens; ALSA's own handler is back afterwards, for whatever it
+// reports during play.
+class QuietAlsaWhileOpening {
+ public:
+  explicit QuietAlsaWhileOpening(bool quiet) : set_(quiet ? LoadedAlsaSetErrorHandler() : nullptr) {
+    if (set_) set_(IgnoreAlsaError);
+  }
+  ~QuietAlsaWhileOpening() {
+    if (set_) set_(nullptr);
+  }
+  QuietAlsaWhileOpening(const QuietAlsaWhileOpening&) = delete;
+  QuietAlsaWhileOpening& operator=(const QuietAlsaWhileOpening&) = delete;
+
+ private:
+  AlsaSetErrorHandler set_;
+};
+
 // Orders voices for the sources: more important first, then louder; a voice already holding a
 // source gets a small bonus so that two similar voices do not swap every frame.
 struct Candidate {
@@ -221,6 +271,7 @@ bool AudioDevice::Init(const AudioOutputMode& mode) {
     const char* drivers = std::getenv("ALSOFT_DRIVERS");
     s.startedDriver = drivers ? drivers : "";
   }
+  const QuietAlsaWhileOpening quietAlsa(QuietSoundLibraries());
   std::string error;
   bool ok = false;
   switch (mode.kind) {

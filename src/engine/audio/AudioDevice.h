@@ -31,7 +31,8 @@ struct AudioOutputMode {
 class AudioDevice {
  public:
   /// Opens the output (closing any open one first). Returns false when it could not be opened: the
-  /// game then runs silent, which is logged once.
+  /// game then runs silent, which is logged once, in one line; the sound libraries' own messages
+  /// while probing stay quiet unless ALSOFT_LOGLEVEL is set.
   static bool Init(const AudioOutputMode& mode = AudioOutputMode::Real());
   /// Closes the output; voices keep their state and find sources again after the next Init.
   static void Shutdown();

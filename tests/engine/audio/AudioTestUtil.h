@@ -2,6 +2,7 @@
 // Shared by the audio tests: temporary files, test tones and a small spectrum analysis.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -45,14 +46,10 @@ inline std::shared_ptr<engine::AudioClip> Tone(double seconds, double hz = 440.0
   return engine::AudioClip::Create(name, 1, 44100, std::move(s));
 }
 
-/// Frequency of the strongest spectral peak between lo and hi Hz (Hann window, interpolated).
-inline double DominantHz(const std::vector<double>& x, double rate, double lo, double hi) {
-  size_t n = 1;
-  while (n < x.size() * 2) n <<= 1;
-  std::vector<std::complex<double>> a(n);
-  for (size_t i = 0; i < x.size(); ++i)
-    a[i] = x[i] * (0.5 - 0.5 * std::cos(2 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(x.size())));
-  for (size_t i = 1, j = 0; i < n; ++i) {  // iterative radix-2 FFT
+/// In-place iterative radix-2 FFT; the size must be a power of two.
+inline void Fft(std::vector<std::complex<double>>& a) {
+  const size_t n = a.size();
+  for (size_t i = 1, j = 0; i < n; ++i) {
     size_t bit = n >> 1;
     for (; j & bit; bit >>= 1) j ^= bit;
     j ^= bit;
@@ -69,6 +66,20 @@ inline double DominantHz(const std::vector<double>& x, double rate, double lo, d
       }
     }
   }
+}
+
+/// Hann window value of sample i of n.
+inline double Hann(size_t i, size_t n) {
+  return 0.5 - 0.5 * std::cos(2 * 3.14159265358979 * static_cast<double>(i) / static_cast<double>(n));
+}
+
+/// Frequency of the strongest spectral peak between lo and hi Hz (Hann window, interpolated).
+inline double DominantHz(const std::vector<double>& x, double rate, double lo, double hi) {
+  size_t n = 1;
+  while (n < x.size() * 2) n <<= 1;
+  std::vector<std::complex<double>> a(n);
+  for (size_t i = 0; i < x.size(); ++i) a[i] = x[i] * Hann(i, x.size());
+  Fft(a);
   const double bin = rate / static_cast<double>(n);
   size_t best = 1;
   double bestMag = -1;
@@ -78,6 +89,21 @@ inline double DominantHz(const std::vector<double>& x, double rate, double lo, d
   const double den = l - 2 * c + r;
   const double shift = den != 0 ? 0.5 * (l - r) / den : 0.0;
   return (static_cast<double>(best) + shift) * bin;
+}
+
+/// Mean power spectrum of `x` over Hann windows of `n` samples (a power of two) overlapping by
+/// half: bins 0 .. n/2 - 1, each rate / n Hz wide.
+inline std::vector<double> MeanPowerSpectrum(const std::vector<double>& x, size_t n) {
+  std::vector<double> power(n / 2, 0.0);
+  std::vector<std::complex<double>> a(n);
+  int windows = 0;
+  for (size_t start = 0; start + n <= x.size(); start += n / 2, ++windows) {
+    for (size_t i = 0; i < n; ++i) a[i] = x[start + i] * Hann(i, n);
+    Fft(a);
+    for (size_t k = 0; k < n / 2; ++k) power[k] += std::norm(a[k]);
+  }
+  for (double& p : power) p /= std::max(windows, 1);
+  return power;
 }
 
 }  // namespace audiotest

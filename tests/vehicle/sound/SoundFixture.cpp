@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/audio/WavFile.h"
+
 namespace soundtest {
 
 std::shared_ptr<engine::AudioClip> Tone(double seconds, const std::string& name, double hz) {
@@ -14,6 +16,17 @@ std::shared_ptr<engine::AudioClip> Tone(double seconds, const std::string& name,
 
 int CountSources(engine::GameObject* root) {
   return static_cast<int>(root->GetComponentsInChildren<engine::AudioSource>(true).size());
+}
+
+testing::AssertionResult ReadMono(const std::string& path, std::vector<double>& mono, double& sampleRate) {
+  engine::WavData wav;
+  std::string error;
+  if (!engine::WavFile::Read(path, wav, error)) return testing::AssertionFailure() << error;
+  if (wav.channels != 2) return testing::AssertionFailure() << path << " has " << wav.channels << " channels, not 2";
+  mono.clear();
+  for (size_t i = 0; i + 1 < wav.samples.size(); i += 2) mono.push_back((wav.samples[i] + wav.samples[i + 1]) / 65536.0);
+  sampleRate = wav.sampleRate;
+  return testing::AssertionSuccess();
 }
 
 }  // namespace soundtest
@@ -42,6 +55,17 @@ void SoundTest::Build(bool withEngine) {
   audio->ResetToDefaults();
   root->SetActive(true);
   if (carEngine) carEngine->SetEnabled(false);  // its model must not move the numbers the test sets
+}
+
+void SoundTest::UseLayersOf(const NUVEK_Audio& shipped) {
+  audio->engineSounds.clear();
+  for (const auto& layer : shipped.engineSounds) {
+    if (!layer) continue;
+    auto copy = std::make_shared<NUVEK_Audio::EngineSound>(*layer);
+    copy->audioSourceOn = {};
+    copy->audioSourceOff = {};
+    audio->engineSounds.push_back(copy);
+  }
 }
 
 void SoundTest::SetEngine(float rpm, float fuel, float maxRPM) {

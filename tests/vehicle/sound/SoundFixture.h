@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
@@ -33,6 +34,9 @@ std::shared_ptr<engine::AudioClip> Tone(double seconds, const std::string& name 
 /// Objects below `root` that carry an audio source, depth first.
 int CountSources(engine::GameObject* root);
 
+/// The stereo WAVE file the file output wrote, as one channel (the mean of both, -1..1).
+testing::AssertionResult ReadMono(const std::string& path, std::vector<double>& mono, double& sampleRate);
+
 }  // namespace soundtest
 
 class SoundTest : public ::testing::Test {
@@ -44,6 +48,8 @@ class SoundTest : public ::testing::Test {
   void Build(bool withEngine = true);
   /// Sets the engine numbers the car controller publishes on its next frame step.
   void SetEngine(float rpm, float fuel, float maxRPM = 8000.0f);
+  /// Replaces the layers by fresh copies of `shipped`'s (their sources are made on the first frame).
+  void UseLayersOf(const NUVEK_Audio& shipped);
   /// The layer in slot `i` of the default set (0 low, 1 medium, 2 high, 3 idle).
   NUVEK_Audio::EngineSound& Layer(size_t i) { return *audio->engineSounds.at(i); }
 

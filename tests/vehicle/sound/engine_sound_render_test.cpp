@@ -14,7 +14,6 @@
 #include "../../engine/audio/AudioTestUtil.h"
 #include "SoundFixture.h"
 #include "engine/audio/AudioListener.h"
-#include "engine/audio/WavFile.h"
 #include "support/Scratch.h"
 
 namespace {
@@ -124,16 +123,12 @@ TEST_F(SoundTest, RunUpRendersRisingPitchAndOffLoadTakeOver) {
   EXPECT_GT(coasting.off, 0.3f) << "the off-load layers take over when the throttle closes";
 
   // The file: one channel of what was heard, aligned on the first sound.
-  engine::WavData wav;
-  std::string error;
-  ASSERT_TRUE(engine::WavFile::Read(path, wav, error)) << error;
-  ASSERT_EQ(wav.channels, 2);
   std::vector<double> mono;
-  for (size_t i = 0; i + 1 < wav.samples.size(); i += 2) mono.push_back((wav.samples[i] + wav.samples[i + 1]) / 65536.0);
+  double rate = 0.0;
+  ASSERT_TRUE(soundtest::ReadMono(path, mono, rate));
   const auto onset = std::find_if(mono.begin(), mono.end(), [](double x) { return std::abs(x) > 0.005; });
   ASSERT_NE(onset, mono.end()) << "the file holds only silence";
   const size_t start = static_cast<size_t>(onset - mono.begin());
-  const double rate = wav.sampleRate;
   ASSERT_GE(mono.size(), start + static_cast<size_t>(kCoastEnd * rate)) << "the file is shorter than the run";
 
   // Dominant frequency over 0.15 s windows along the run-up: it climbs with the engine speed.

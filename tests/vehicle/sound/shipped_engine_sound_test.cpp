@@ -39,15 +39,8 @@ TEST_P(ShippedEngineSound, TracksTheEngineAndRisesWithoutADip) {
   ASSERT_FALSE(recorded.empty()) << "clips.json of the clip set is missing";
 
   Build();
-  // The shipped layers, as fresh records (sources are made on the first frame).
-  audio->engineSounds.clear();
-  for (const auto& layer : shippedAudio->engineSounds) {
-    ASSERT_TRUE(layer);
-    auto copy = std::make_shared<NUVEK_Audio::EngineSound>(*layer);
-    copy->audioSourceOn = {};
-    copy->audioSourceOff = {};
-    audio->engineSounds.push_back(copy);
-  }
+  for (const auto& layer : shippedAudio->engineSounds) ASSERT_TRUE(layer);
+  UseLayersOf(*shippedAudio);
   const float idle = shippedEngine->minEngineRPM, top = shippedEngine->maxEngineRPM;
 
   // Summed power of the layers at a speed, with a check of every layer's pitch there.

@@ -1,0 +1,150 @@
+// The hood view of both vehicles of the Test Track, at night with the low beams on: the head lamps
+// sit in the front of the body, below the bonnet, so that from the driver's eye every front lamp
+// lens is hidden behind the body, and the view ahead shows bonnet and road, not lamps standing up
+// through the bonnet. The pictures stay in the scratch folder for a look.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "VisualFixture.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "vehicle/lights/NUVEK_Light.h"
+#include "vehicle/lights/NUVEK_Lights.h"
+#include "vehicle/scene/NUVEK.h"
+
+namespace visual {
+
+namespace {
+
+std::string Text(Vector3 p) {
+  return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
+}
+
+// Where the segment from `from` to `to` passes through the triangle (a, b, c): the fraction of the
+// way, or -1 when it misses.
+float SegmentHit(Vector3 from, Vector3 to, Vector3 a, Vector3 b, Vector3 c) {
+  const Vector3 d = to - from, e1 = b - a, e2 = c - a;
+  const Vector3 p = Vector3::Cross(d, e2);
+  const float det = Vector3::Dot(e1, p);
+  if (std::fabs(det) < 1e-9f) return -1.0f;
+  const Vector3 s = from - a;
+  const float u = Vector3::Dot(s, p) / det;
+  if (u < 0.0f || u > 1.0f) return -1.0f;
+  const Vector3 q = Vector3::Cross(s, e1);
+  const float v = Vector3::Dot(d, q) / det;
+  if (v < 0.0f || u + v > 1.0f) return -1.0f;
+  const float t = Vector3::Dot(e2, q) / det;
+  return t >= 0.0f && t <= 1.0f ? t : -1.0f;
+}
+
+// How often the segment crosses the body mesh of `renderer` short of `to`, counting the opaque
+// parts only or the glass as well (world space).
+int Crossings(const engine::MeshRenderer& renderer, Vector3 from, Vector3 to, bool opaqueOnly) {
+  const engine::Mesh& mesh = *renderer.mesh;
+  const engine::Transform* t = renderer.transform();
+  std::vector<Vector3> world;
+  world.reserve(mesh.vertices().size());
+  for (const Vector3& v : mesh.vertices()) world.push_back(t->TransformPoint(v));
+  int n = 0;
+  for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    const auto slot = static_cast<size_t>(s);
+    if (opaqueOnly && slot < renderer.sharedMaterials.size() && renderer.sharedMaterials[slot] &&
+        renderer.sharedMaterials[slot]->blend != engine::BlendMode::Opaque)
+      continue;
+    const std::vector<uint32_t>& tri = mesh.GetTriangles(s);
+    for (size_t i = 0; i + 2 < tri.size(); i += 3) {
+      const float at = SegmentHit(from, to, world[tri[i]], world[tri[i + 1]], world[tri[i + 2]]);
+      if (at > 1e-4f && at < 0.999f) ++n;  // the lens's own spot does not count
+    }
+  }
+  return n;
+}
+
+// True when the eye cannot see `point`: the opaque body stands between them, or the point lies
+// inside the body (a ray straight up from it leaves the body an odd number of times).
+bool BodyHides(const engine::MeshRenderer& body, Vector3 eye, Vector3 point) {
+  if (Crossings(body, eye, point, true) > 0) return true;
+  return Crossings(body, point, point + Vector3{0.0f, 20.0f, 0.0f}, false) % 2 == 1;
+}
+
+// The corners of the top face of a lamp's lens, in the world.
+std::vector<Vector3> LensTopCorners(const NUVEK_Light& lamp) {
+  const auto* renderer = lamp.gameObject()->GetComponent<engine::MeshRenderer>();
+  if (!renderer || !renderer->mesh) return {};
+  const engine::Bounds b = renderer->mesh->bounds();
+  const Vector3 lo = b.min(), hi = b.max();
+  std::vector<Vector3> out;
+  for (float x : {lo.x, hi.x})
+    for (float z : {lo.z, hi.z}) out.push_back(lamp.transform()->TransformPoint({x, hi.y, z}));
+  return out;
+}
+
+// How far the face of a lamp's lens stands ahead of the lamp's origin, m.
+float LensFrontZ(const NUVEK_Light& lamp) {
+  const auto* renderer = lamp.gameObject()->GetComponent<engine::MeshRenderer>();
+  return renderer && renderer->mesh ? renderer->mesh->bounds().max().z : 0.0f;
+}
+
+bool IsFrontLamp(const NUVEK_Light& lamp) {
+  using Type = NUVEK_Light::LightType;
+  return lamp.lightType == Type::Headlight_LowBeam || lamp.lightType == Type::Headlight_HighBeam;
+}
+
+}  // namespace
+
+class HoodView : public TrackViewTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HoodView, HeadLampsSitBelowTheBonnet) {
+  const std::string name = GetParam();
+  Load("Test Track Night");
+  engine::GameObject* vehicle = world_->Find(name);
+  ASSERT_NE(vehicle, nullptr) << "the Test Track has no " << name;
+  auto* car = vehicle->GetComponent<NUVEK_CarController>();
+  ASSERT_NE(car, nullptr);
+  NUVEK::RegisterPlayerVehicle(car, false);
+  car->Lights()->lowBeamHeadlights = true;
+  playerCamera()->ChangeCamera(NUVEK_Camera::CameraMode::FPS);
+  Run(1.0f);
+  Shoot();
+  Keep("hood_" + name);
+
+  const engine::Camera* eye = playerCamera()->actualCamera.get();
+  ASSERT_NE(eye, nullptr);
+  const Vector3 at = eye->transform()->position();
+  const engine::Transform* bodyObject = vehicle->transform()->FindPath("Model/BodyMesh");
+  ASSERT_NE(bodyObject, nullptr);
+  const auto* body = bodyObject->gameObject()->GetComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(body && body->mesh);
+  int lamps = 0;
+  for (const NUVEK_Light* lamp : vehicle->GetComponentsInChildren<NUVEK_Light>(true)) {
+    if (!IsFrontLamp(*lamp)) continue;
+    ++lamps;
+    for (const Vector3& corner : LensTopCorners(*lamp))
+      EXPECT_TRUE(BodyHides(*body, at, corner))
+          << lamp->name() << ": its lens stands up through the bonnet at "
+          << Text(car->transform()->InverseTransformPoint(corner)) << " from the eye at "
+          << Text(car->transform()->InverseTransformPoint(at)) << " (the vehicle's frame)";
+    // Not buried either: seen from 10 m ahead, the middle of the lens's face shows.
+    const Vector3 face = lamp->transform()->TransformPoint({0.0f, 0.0f, LensFrontZ(*lamp)});
+    EXPECT_FALSE(BodyHides(*body, face + car->transform()->forward() * 10.0f, face))
+        << lamp->name() << ": its lens is buried in the body";
+  }
+  EXPECT_EQ(lamps, 4) << "low and high beam on each side";
+
+  // And from ahead, for a look at the lamps in the body's face.
+  playerCamera()->actualCamera->SetEnabled(false);
+  engine::GameObject* front = world_->CreateObject("Front Look");
+  const Vector3 from = car->transform()->TransformPoint({1.5f, 0.6f, 8.0f});
+  front->transform()->SetPositionAndRotation(
+      from, engine::Quaternion::LookRotation(car->transform()->TransformPoint({0.0f, 0.0f, 1.5f}) - from));
+  auto* look = front->AddComponent<engine::Camera>();
+  look->isMain = true;
+  look->fieldOfView = 30.0f;
+  Shoot();
+  Keep("front_" + name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, HoodView, ::testing::Values("Sedan", "Truck"));
+
+}  // namespace visual
