@@ -1,9 +1,10 @@
 #pragma once
-// Placeholder vehicle component: registered and reset like the others; its behaviour comes later.
+// Applies the player's upgrades and paint to the vehicle. Not built yet: the vehicle keeps it as its
+// customizer, and it does nothing.
 #include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_Customizer : public NUVEK_Component {
  public:
-  /// Clears the run-time state.
+  /// Vehicle reset: nothing to clear yet.
   void Reload() {}
 };

@@ -1,9 +1,10 @@
 #pragma once
-// Placeholder vehicle component: registered and reset like the others; its behaviour comes later.
+// Holds the fuel the engine burns. Not built yet: the vehicle files it among its add-ons, and it
+// does nothing (the engine never runs dry).
 #include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_FuelTank : public NUVEK_Component {
  public:
-  /// Clears the run-time state.
+  /// Vehicle reset: nothing to clear yet.
   void Reload() {}
 };
