@@ -43,6 +43,9 @@ constexpr float kSlipSmoothing = 10.0f;            // 1/s, rate at which the smo
 constexpr float kHandbrakeGripDivisor = 5.0f;      // a full handbrake takes a fifth of the sideways grip
 constexpr float kDriftSlideScale = 50.0f;          // (m/s)², sideways speed² that gives drift slide 1
 constexpr float kDriftSlideSmoothing = 5.0f;       // 1/s, rate at which the drift slide measure follows
+// Drift mode, front wheels: the slide loosens their forward grip twice as fast, down to half the floor.
+constexpr float kFrontDriftLoosening = 2.0f;
+constexpr float kFrontDriftFloorShare = 0.5f;
 constexpr float kMovingSpeed = 0.1f;               // m/s, below it the body counts as at rest
 constexpr float kUnsetPointRadius = 0.1f;          // m, a mark point this near the world origin is unset
 constexpr float kSkidPitchDrop = 0.2f;             // pitch drop of the skid sound at full volume
@@ -444,10 +447,9 @@ void NUVEK_WheelCollider::DriftShaping() {
     forwardFrictionCurve.extremumValue = Mathf::Clamp(forwardFrictionCurve_Def.extremumValue - sqrVel, minF, maxF);
     forwardFrictionCurve.asymptoteValue = Mathf::Clamp(forwardFrictionCurve_Def.asymptoteValue + sqrVel, minF, maxF);
   } else {
-    forwardFrictionCurve.extremumValue =
-        Mathf::Clamp(forwardFrictionCurve_Def.extremumValue - 2.0f * sqrVel, 0.5f * minF, maxF);
-    forwardFrictionCurve.asymptoteValue =
-        Mathf::Clamp(forwardFrictionCurve_Def.asymptoteValue - 2.0f * sqrVel, 0.5f * minF, maxF);
+    const float loosening = kFrontDriftLoosening * sqrVel, floor = kFrontDriftFloorShare * minF;
+    forwardFrictionCurve.extremumValue = Mathf::Clamp(forwardFrictionCurve_Def.extremumValue - loosening, floor, maxF);
+    forwardFrictionCurve.asymptoteValue = Mathf::Clamp(forwardFrictionCurve_Def.asymptoteValue - loosening, floor, maxF);
   }
   const float minS = minSidewaysStiffnessForDrift, maxS = maxSidewaysStiffnessForDrift;
   sidewaysFrictionCurve.extremumValue = Mathf::Clamp(sidewaysFrictionCurve_Def.extremumValue - sqrVel, minS, maxS);
