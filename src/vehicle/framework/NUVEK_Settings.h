@@ -50,7 +50,7 @@ struct BehaviorType {
   float angularDrag = 0.1f;                    ///< the body's angular drag
   float angularDragHelperMinimum = 0.1f;       ///< 0..1, bounds of the angular drag helper strength
   float angularDragHelperMaximum = 1.0f;
-  float antiRollMinimum = 1000.0f;             ///< N, least anti-roll force of each axle
+  float antiRollMinimum = 1000.0f;             ///< N per unit of travel difference, least anti-roll stiffness of each axle
   float gearShiftingThreshold = 0.8f;          ///< 0..1, the gearbox's shiftThreshold
   float gearShiftingDelayMinimum = 0.15f;      ///< s, bounds of the gearbox's shiftingTime
   float gearShiftingDelayMaximum = 0.5f;       ///< s
@@ -111,7 +111,8 @@ class NUVEK_Settings : public engine::Asset {
   bool useReverseLightsAsVertexLights = true;
   bool useIndicatorLightsAsVertexLights = true;
   bool useOtherLightsAsVertexLights = true;
-  // Templates: lamps, cameras, the driving interface and the telemetry panel.
+  // Templates: lamps, cameras, the driving interface and the telemetry panel (only the panel is read
+  // yet).
   engine::Ref<engine::GameObject> headLights_Low, headLights_High, brakeLights, reverseLights, indicatorLights_L,
       indicatorLights_R, tailLights, lightBox;
   engine::Ref<NUVEK_Camera> NUVEKMainCamera;
@@ -125,7 +126,7 @@ class NUVEK_Settings : public engine::Asset {
   std::vector<std::shared_ptr<engine::AudioClip>> gearClips, crashClips;
   std::shared_ptr<engine::AudioClip> blowoutClip;
   std::vector<std::shared_ptr<engine::AudioClip>> exhaustFlameClips;
-  // Templates of effects: contact particles, skid marks, wheel blur.
+  // Templates of effects: contact particles, skid marks, wheel blur (not read yet).
   engine::Ref<engine::GameObject> contactParticles, scratchParticles, wheelSparkleParticles, exhaustGas;
   engine::Ref<engine::GameObject> skidmarksManager;
   engine::Ref<engine::GameObject> wheelBlur;
