@@ -13,27 +13,22 @@ namespace {
 float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
 }  // namespace
 
-void AudioLowPassFilter::SetCutoffFrequency(float hz) {
+void AudioPassFilter::SetCutoffFrequency(float hz) {
   cutoffFrequency_ = NonNegative(hz);
   Apply();
 }
 
-// The source hears the filter only while the filter is active and enabled.
-void AudioLowPassFilter::Apply() {
-  AudioSource* source = GetComponent<AudioSource>();
-  if (!source) return;
-  source->voice().SetLowPass(isActiveAndEnabled() ? cutoffFrequency_ : 0.0f);
-}
-
-void AudioLowPassFilter::Reflect(Reflector& r) {
+void AudioPassFilter::Reflect(Reflector& r) {
   Component::Reflect(r);
   r.Field("cutoffFrequency", cutoffFrequency_);
   if (r.IsReading()) cutoffFrequency_ = NonNegative(cutoffFrequency_);
 }
 
-void AudioHighPassFilter::SetCutoffFrequency(float hz) {
-  cutoffFrequency_ = NonNegative(hz);
-  Apply();
+// The source hears a filter only while the filter is active and enabled.
+void AudioLowPassFilter::Apply() {
+  AudioSource* source = GetComponent<AudioSource>();
+  if (!source) return;
+  source->voice().SetLowPass(isActiveAndEnabled() ? cutoffFrequency_ : 0.0f);
 }
 
 void AudioHighPassFilter::SetHighpassResonanceQ(float q) {
@@ -41,7 +36,6 @@ void AudioHighPassFilter::SetHighpassResonanceQ(float q) {
   Apply();
 }
 
-// The source hears the filter only while the filter is active and enabled.
 void AudioHighPassFilter::Apply() {
   AudioSource* source = GetComponent<AudioSource>();
   if (!source) return;
@@ -49,13 +43,9 @@ void AudioHighPassFilter::Apply() {
 }
 
 void AudioHighPassFilter::Reflect(Reflector& r) {
-  Component::Reflect(r);
-  r.Field("cutoffFrequency", cutoffFrequency_);
+  AudioPassFilter::Reflect(r);
   r.Field("highpassResonanceQ", highpassResonanceQ_);
-  if (r.IsReading()) {
-    cutoffFrequency_ = NonNegative(cutoffFrequency_);
-    if (!(highpassResonanceQ_ > 0.1f)) highpassResonanceQ_ = 0.1f;
-  }
+  if (r.IsReading() && !(highpassResonanceQ_ > 0.1f)) highpassResonanceQ_ = 0.1f;
 }
 
 NUVEK_REGISTER_COMPONENT(AudioLowPassFilter);

@@ -7,40 +7,40 @@ namespace engine {
 
 class AudioSource;
 
-/// Removes what lies above the cutoff.
-class AudioLowPassFilter : public Component {
+/// What both filters share: a cutoff, pushed to the source on this object whenever the filter is
+/// enabled, disabled or changed.
+class AudioPassFilter : public Component {
  public:
   void SetCutoffFrequency(float hz);
   float cutoffFrequency() const { return cutoffFrequency_; }
 
   /// Pushes the filter (or its absence) to the source on this object.
-  void Apply();
+  virtual void Apply() = 0;
 
   void Reflect(Reflector& r) override;
   void OnEnable() override { Apply(); }
   void OnDisable() override { Apply(); }
 
- private:
+ protected:
   float cutoffFrequency_ = 5000.0f;  ///< Hz
 };
 
-/// Removes what lies below the cutoff.
-class AudioHighPassFilter : public Component {
+/// Removes what lies above the cutoff.
+class AudioLowPassFilter : public AudioPassFilter {
  public:
-  void SetCutoffFrequency(float hz);
-  float cutoffFrequency() const { return cutoffFrequency_; }
+  void Apply() override;
+};
+
+/// Removes what lies below the cutoff.
+class AudioHighPassFilter : public AudioPassFilter {
+ public:
   void SetHighpassResonanceQ(float q);
   float highpassResonanceQ() const { return highpassResonanceQ_; }
 
-  /// Pushes the filter (or its absence) to the source on this object.
-  void Apply();
-
+  void Apply() override;
   void Reflect(Reflector& r) override;
-  void OnEnable() override { Apply(); }
-  void OnDisable() override { Apply(); }
 
  private:
-  float cutoffFrequency_ = 5000.0f;  ///< Hz
   float highpassResonanceQ_ = 1.0f;  ///< resonance Q at the cutoff
 };
 

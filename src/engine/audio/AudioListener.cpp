@@ -7,11 +7,6 @@
 
 namespace engine {
 
-namespace {
-// Faster than sound: the camera jumped (cut, respawn) rather than moved.
-constexpr float kTeleportSpeed = 340.0f;  // m/s
-}  // namespace
-
 void AudioListener::SetVolume(float volume) { AudioDevice::SetVolume(volume); }
 float AudioListener::volume() { return AudioDevice::Volume(); }
 void AudioListener::SetPause(bool paused) { AudioDevice::SetPause(paused); }
@@ -22,20 +17,14 @@ void AudioListener::SyncPose(float dt) {
   const Transform* t = transform();
   if (!t) return;
   const Vector3 p = t->position();
-  Vector3 v{};
-  if (havePosition_ && dt > 0.0f) {
-    v = (p - lastPosition_) / dt;
-    if (v.sqrMagnitude() > kTeleportSpeed * kTeleportSpeed) v = Vector3{};
-  }
-  lastPosition_ = p;
-  havePosition_ = true;
+  const Vector3 v = motion_.Track(p, dt);
   AudioDevice::SetListenerPosition(p);
   AudioDevice::SetListenerOrientation(t->forward(), t->up());
   AudioDevice::SetListenerVelocity(v);
 }
 
 void AudioListener::OnEnable() {
-  havePosition_ = false;
+  motion_.Forget();
   if (World* w = world()) w->GetOrAddSystem<AudioSceneSystem>()->Add(this);
   SyncPose(0.0f);
 }

@@ -2,8 +2,8 @@
 // The ears of the scene: put one on the camera. While it is active and enabled, the scene's audio
 // system hands its pose and motion to the device listener each frame; with several, the one
 // enabled last is used. The static helpers reach the global listener volume and pause.
+#include "engine/audio/PoseVelocity.h"
 #include "engine/core/Component.h"
-#include "engine/math/Vector.h"
 
 namespace engine {
 
@@ -24,8 +24,7 @@ class AudioListener : public Component {
   void OnDisable() override;
 
  private:
-  Vector3 lastPosition_{};     ///< m, world, at the last SyncPose
-  bool havePosition_ = false;  ///< lastPosition_ is valid
+  PoseVelocity motion_;  ///< movement since the last SyncPose
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "engine/audio/AudioSource.h"
 
-
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFilter.h"
 #include "engine/audio/AudioMixerGroup.h"
@@ -14,9 +13,6 @@
 namespace engine {
 
 namespace {
-
-// Faster than sound: the object was moved in one jump (teleport, respawn), not driven there.
-constexpr float kTeleportSpeed = 340.0f;  // m/s
 
 // Clip fields in data name a clip ("clips/engine_idle_on"); it is read from "<name>.wav" under the
 // resource folders (the build's generated/ folder holds the synthesised clips).
@@ -49,7 +45,7 @@ const std::shared_ptr<AudioClip>& AudioSource::clip() const { return voice_->Cli
 void AudioSource::Play() {
   // An inactive source stays silent, as it would be stopped again at once.
   if (!isActiveAndEnabled()) return;
-  if (!havePosition_) SyncPose(0.0f);
+  if (!motion_.known()) SyncPose(0.0f);
   voice_->Play();
 }
 void AudioSource::Stop() { voice_->Stop(); }
@@ -90,15 +86,8 @@ void AudioSource::SyncPose(float dt) {
   const Transform* t = transform();
   if (!t) return;
   const Vector3 p = t->position();
-  Vector3 v{};
-  if (havePosition_ && dt > 0.0f) {
-    v = (p - lastPosition_) / dt;
-    if (v.sqrMagnitude() > kTeleportSpeed * kTeleportSpeed) v = Vector3{};
-  }
-  lastPosition_ = p;
-  havePosition_ = true;
   voice_->SetPosition(p);
-  voice_->SetVelocity(v);
+  voice_->SetVelocity(motion_.Track(p, dt));
 }
 
 // Filters on this object shape the sound (a disabled filter counts as none).
@@ -144,7 +133,7 @@ void AudioSource::Reflect(Reflector& r) {
 
 void AudioSource::OnEnable() {
   if (World* w = world()) w->GetOrAddSystem<AudioSceneSystem>()->Add(this);
-  havePosition_ = false;
+  motion_.Forget();
   SyncPose(0.0f);
   ApplyFilters();
   if (playOnAwake_ && voice_->Clip()) Play();

@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/audio/PoseVelocity.h"
 #include "engine/core/Component.h"
 #include "engine/core/ReflectTypes.h"
 #include "engine/math/Vector.h"
@@ -103,8 +104,7 @@ class AudioSource : public Component {
 
   // Run-time state.
   std::unique_ptr<AudioVoice> voice_;  ///< the sound itself; holds clip, volume, pitch, 3-D settings
-  Vector3 lastPosition_{};             ///< m, world, at the last SyncPose
-  bool havePosition_ = false;          ///< lastPosition_ is valid
+  PoseVelocity motion_;                ///< movement since the last SyncPose
 };
 
 }  // namespace engine

@@ -140,4 +140,60 @@ void World::CopyComponents(const std::vector<std::pair<const GameObject*, GameOb
   }
 }
 
+
+
+GameObject* World::Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+  if (!original) return nullptr;
+  BeginBatch();
+  GameObject* copy = CopyTree(original, parent);
+  if (copy && parent && worldPositionStays) {
+    copy->transform_->SetPositionAndRotation(original->transform_->position(), original->transform_->rotation());
+  }
+  EndBatch();
+  return copy;
+}
+
+GameObject* World::Instantiate(const GameObject* original, Vector3 position, const Quaternion& rotation,
+                               Transform* parent) {
+  if (!original) return nullptr;
+  BeginBatch();
+  GameObject* copy = CopyTree(original, parent);
+  if (copy) {
+    copy->transform_->SetPositionAndRotation(position, rotation);
+  }
+  EndBatch();
+  return copy;
+}
+
+GameObject* World::CopyTree(const GameObject* original, Transform* parent) {
+  // The new objects start outside any activation; RefreshActivation at the end of the batch
+  // computes their state and runs their hooks.
+  std::vector<std::pair<const GameObject*, GameObject*>> pairs;
+  const int scene = parent ? parent->gameObject()->sceneHandle_ : activeScene_;
+  std::function<GameObject*(const GameObject*, Transform*)> copyNode = [&](const GameObject* src, Transform* dstParent) {
+    auto go = NewObject(src->name, scene);
+    GameObject* g = go.get();
+    g->tag = src->tag;
+    g->layer = src->layer;
+    g->activeSelf_ = src->activeSelf_;
+    g->activeInHierarchy_ = false;
+    if (dstParent) {
+      g->transform_->parent_ = dstParent;
+      dstParent->children_.push_back(g->transform_);
+    }
+    pairs.emplace_back(src, g);
+    for (Transform* child : src->transform_->children_) copyNode(child->gameObject(), g->transform_);
+    return g;
+  };
+  GameObject* root = copyNode(original, parent);
+  if (!parent)
+    if (SceneInfo* s = FindScene(scene)) s->roots.push_back(root);
+  CopyComponents(pairs);
+  root->transform_->MarkDirty();
+  orderDirty_ = true;
+  // Activation happens when the batch closes; mark the root for it.
+  RefreshActivation(root);
+  return root;
+}
+
 }  // namespace engine

@@ -1,8 +1,6 @@
 // Which pairs may touch, per-collider friction, and the trigger and collision hooks.
-#include <exception>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/Guarded.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -86,18 +84,6 @@ bool OnContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int
   cp.m_combinedFriction = 0.5f * (FrictionOf(s0) + FrictionOf(s1));
   cp.m_combinedRestitution = 0.5f * (BouncinessOf(s0) + BouncinessOf(s1));
   return false;
-}
-
-// Hooks are game code: a throw is logged and the step goes on.
-template <class F>
-void Guarded(Component* c, const char* hook, F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    Log::Error(std::string("Exception in ") + hook + " of " + c->ToString() + ": " + e.what());
-  } catch (...) {
-    Log::Error(std::string("Exception in ") + hook + " of " + c->ToString() + ".");
-  }
 }
 
 // Calls `f` on every active and enabled component of the object.

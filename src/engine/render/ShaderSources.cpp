@@ -1,6 +1,51 @@
 #include "engine/render/ShaderSources.h"
 
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 namespace engine::gl::shaders {
+
+namespace {
+
+// The string literals one after the other, in one array made at compile time.
+template <size_t... N>
+constexpr auto Join(const char (&... parts)[N]) {
+  std::array<char, (N + ...) - sizeof...(N) + 1> out{};
+  size_t at = 0;
+  for (const std::string_view part : {std::string_view(parts, N - 1)...})
+    for (const char c : part) out[at++] = c;
+  return out;
+}
+
+// What the surface fragment shaders take from kStandardVertex, and the material basics.
+constexpr char kSurfaceInputs[] = R"GLSL(
+in vec3 vWorldPos;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+out vec4 fragColor;
+
+uniform vec4 uColor;
+uniform sampler2D uMainTex;
+uniform vec3 uEmission;
+)GLSL";
+
+// Fog by view distance: none, linear, exp or exp2.
+constexpr char kFog[] = R"GLSL(
+uniform int uFogMode;         // 0 none, 1 linear, 2 exp, 3 exp2
+uniform vec3 uFogParams;      // density, start, end
+uniform vec3 uFogColor;
+
+float FogFactor(float d) {
+  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
+  if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
+  if (uFogMode == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }
+  return 1.0;
+}
+)GLSL";
+
+}  // namespace
 
 // Shared by the lit and the unlit surface shaders.
 const char* const kStandardVertex = R"GLSL(
@@ -31,16 +76,7 @@ void main() {
 
 // Lit surface: sun (with shadow map), up to 8 point / spot lights, three-colour ambient,
 // a sky reflection for glossy paint, emission and fog.
-const char* const kStandardFragment = R"GLSL(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-out vec4 fragColor;
-
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform vec3 uEmission;
+constexpr auto kStandardFragmentText = Join(kSurfaceInputs, R"GLSL(
 uniform float uGlossiness;
 uniform float uMetallic;
 uniform float uCutoff;        // < 0: no alpha test
@@ -67,17 +103,7 @@ uniform mat4 uShadowMatrix;   // world -> shadow texture (0..1)
 uniform vec4 uShadowParams;   // x texel size, y normal offset (m), z fade start (m), w fade end (m)
 uniform int uShadowTaps;
 
-uniform int uFogMode;         // 0 none, 1 linear, 2 exp, 3 exp2
-uniform vec3 uFogParams;      // density, start, end
-uniform vec3 uFogColor;
-
-float FogFactor(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-  if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
-  if (uFogMode == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }
-  return 1.0;
-}
-
+)GLSL", kFog, R"GLSL(
 vec3 SkyColor(vec3 dir) {
   if (dir.y >= 0.0) return mix(uSkyHorizon, uSkyZenith, pow(dir.y, 0.6));
   return mix(uSkyHorizon, uSkyGround, sqrt(min(-dir.y * 4.0, 1.0)));
@@ -173,33 +199,15 @@ void main() {
   color = mix(uFogColor, color, FogFactor(viewDistance));
   fragColor = vec4(color, base.a);
 }
-)GLSL";
+)GLSL");
+const char* const kStandardFragment = kStandardFragmentText.data();
 
 // Unlit surface: colour x texture x vertex colour plus emission, fogged.
-const char* const kUnlitFragment = R"GLSL(
-in vec3 vWorldPos;
-in vec3 vNormal;
-in vec2 vUV;
-in vec4 vColor;
-out vec4 fragColor;
-
-uniform vec4 uColor;
-uniform sampler2D uMainTex;
-uniform vec3 uEmission;
+constexpr auto kUnlitFragmentText = Join(kSurfaceInputs, R"GLSL(
 uniform float uCutoff;
 uniform vec3 uCameraPos;
-uniform int uFogMode;
-uniform vec3 uFogParams;
-uniform vec3 uFogColor;
 uniform int uAdditive;
-
-float FogFactor(float d) {
-  if (uFogMode == 1) return clamp((uFogParams.z - d) / max(uFogParams.z - uFogParams.y, 0.001), 0.0, 1.0);
-  if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
-  if (uFogMode == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }
-  return 1.0;
-}
-
+)GLSL", kFog, R"GLSL(
 void main() {
   vec4 base = uColor * texture(uMainTex, vUV) * vColor;
   if (base.a < uCutoff) discard;
@@ -208,7 +216,8 @@ void main() {
   color = uAdditive != 0 ? color * fog : mix(uFogColor, color, fog);
   fragColor = vec4(color, base.a);
 }
-)GLSL";
+)GLSL");
+const char* const kUnlitFragment = kUnlitFragmentText.data();
 
 const char* const kShadowVertex = R"GLSL(
 layout(location = 0) in vec3 aPosition;

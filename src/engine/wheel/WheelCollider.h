@@ -51,20 +51,20 @@ struct WheelHit {
 
 class WheelCollider : public Collider {
  public:
-  // --- authored ---------------------------------------------------------------------------
+  // --- set by data, in the order Reflect() lists them ------------------------------------------
   float mass = 20.0f;                 ///< kg, spin inertia = mass × radius² / 2
   float radius = 0.35f;               ///< m
   float wheelDampingRate = 0.25f;     ///< N·m of spin damping per rad/s
   float suspensionDistance = 0.3f;    ///< m of travel
   float forceAppPointDistance = 0.0f; ///< m above the wheel's lowest point where forces act
   Vector3 center{};                   ///< top of the travel (wheel centre fully compressed), in the mount's frame
-  JointSpring suspensionSpring;
-  WheelFrictionCurve forwardFriction;
-  WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};
+  JointSpring suspensionSpring;       ///< N/m, N·s/m and target position of the suspension
+  WheelFrictionCurve forwardFriction;  ///< tyre grip along the heading (slip ratio)
+  WheelFrictionCurve sidewaysFriction{0.2f, 1.0f, 0.5f, 0.75f, 1.0f};  ///< tyre grip across (lateral / forward speed)
 
   void Reflect(Reflector& r) override;
 
-  // --- driving ------------------------------------------------------------------------------
+  // --- run-time inputs, set by the game each step ---------------------------------------------
   float motorTorque = 0.0f;  ///< N·m, positive drives forward
   float brakeTorque = 0.0f;  ///< N·m, always opposes rotation and can hold the wheel at rest
   float steerAngle = 0.0f;   ///< degrees, positive turns right
@@ -96,18 +96,19 @@ class WheelCollider : public Collider {
   Bounds LocalBounds() const override { return Bounds(center, Vector3(radius * 0.6f, radius * 2.0f, radius * 2.0f)); }
 
  private:
-  float rpm_ = 0.0f;
+  // --- run-time state -----------------------------------------------------------------------
+  float rpm_ = 0.0f;              // rev/min, signed, positive rolling forward
   float angularVelocity_ = 0.0f;  // rad/s
   float spinAngle_ = 0.0f;        // degrees, for the pose
-  bool grounded_ = false;
-  float travel_ = 1.0f;
-  float compression_ = 0.0f;
-  float lastCompression_ = 0.0f;
-  float sprungMass_ = 0.0f;
-  WheelHit hit_{};
-  float substepThreshold_ = 5.0f;
-  int substepsBelow_ = 1;
-  int substepsAbove_ = 1;
+  bool grounded_ = false;         // touching ground this step
+  float travel_ = 1.0f;           // 0 = fully compressed, 1 = fully extended or airborne
+  float compression_ = 0.0f;      // m of travel used this step
+  float lastCompression_ = 0.0f;  // m of travel used the step before (for the damper)
+  float sprungMass_ = 0.0f;       // kg of the body carried by this wheel
+  WheelHit hit_{};                // last ground contact
+  float substepThreshold_ = 5.0f; // m/s, speed where the sub-step count changes
+  int substepsBelow_ = 1;         // tyre sub-steps below substepThreshold_
+  int substepsAbove_ = 1;         // tyre sub-steps above it
 
   friend class PhysicsSystem;
   /// Ground cast and suspension force (first half of a step).

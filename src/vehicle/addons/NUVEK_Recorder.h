@@ -1,9 +1,10 @@
 #pragma once
-// Placeholder vehicle component: registered and reset like the others; its behaviour comes later.
+// Records a drive and plays it back. Not built yet: the vehicle files it among its add-ons, and it
+// does nothing.
 #include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_Recorder : public NUVEK_Component {
  public:
-  /// Clears the run-time state.
+  /// Vehicle reset: nothing to clear yet.
   void Reload() {}
 };

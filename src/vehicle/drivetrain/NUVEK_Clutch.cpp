@@ -9,6 +9,16 @@
 
 using engine::Mathf;
 
+namespace {
+constexpr float kDrivenThrottle = 0.1f;       // 0..1, throttle from which the automatic clutch engages
+constexpr float kRollingSpeed = 10.0f;        // km/h, speed from which the automatic clutch stays engaged
+constexpr float kStallShare = 0.5f;           // share of engageRPM below which the clutch opens at once
+constexpr float kHandbrakeNeutral = 0.75f;    // 0..1, handbrake that opens the clutch (when asked to)
+constexpr float kSmoothingPerInertia = 4.0f;  // s of clutch smoothing per unit of clutchInertia
+constexpr float kSnapOpen = 0.95f;            // clutch input above which it snaps to fully open
+constexpr float kSnapClosed = 0.05f;          // clutch input below which it snaps to fully engaged
+}  // namespace
+
 void NUVEK_Clutch::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("overrideClutch", overrideClutch);
@@ -51,10 +61,10 @@ void NUVEK_Clutch::UpdateInput(float dt) {
     // Engage once the engine is above the engage speed and the car is driven or rolling;
     // stalling speeds open it at once.
     if (v->engineRPM > engageRPM) {
-      target = (v->throttleInput_V >= 0.1f || std::fabs(v->speed) > 10.0f) ? 0.0f : 1.0f;
+      target = (v->throttleInput_V >= kDrivenThrottle || std::fabs(v->speed) > kRollingSpeed) ? 0.0f : 1.0f;
     } else {
       target = 1.0f;
-      if (v->engineRPM < 0.5f * engageRPM) clutchInput = 1.0f;
+      if (v->engineRPM < kStallShare * engageRPM) clutchInput = 1.0f;
     }
   } else {
     target = v->clutchInput_P;
@@ -62,11 +72,11 @@ void NUVEK_Clutch::UpdateInput(float dt) {
   clutchInputRaw = Mathf::Clamp01(target);
 
   if (forceToNeutralWhileShifting && v->shiftingNow) clutchInputRaw = 1.0f;
-  if (forceToNeutralWhileHandbraking && v->handbrakeInput_V >= 0.75f) clutchInputRaw = 1.0f;
+  if (forceToNeutralWhileHandbraking && v->handbrakeInput_V >= kHandbrakeNeutral) clutchInputRaw = 1.0f;
 
-  clutchInput = Mathf::SmoothDamp(clutchInput, clutchInputRaw, velocity, clutchInertia * 4.0f, dt);
-  if (clutchInputRaw > 0.95f && clutchInput > 0.95f) clutchInput = 1.0f;
-  if (clutchInput < 0.05f && clutchInputRaw < 0.05f) clutchInput = 0.0f;
+  clutchInput = Mathf::SmoothDamp(clutchInput, clutchInputRaw, velocity, clutchInertia * kSmoothingPerInertia, dt);
+  if (clutchInputRaw > kSnapOpen && clutchInput > kSnapOpen) clutchInput = 1.0f;
+  if (clutchInput < kSnapClosed && clutchInputRaw < kSnapClosed) clutchInput = 0.0f;
 }
 
 void NUVEK_Clutch::PushOutput() {

@@ -9,6 +9,12 @@
 
 using engine::Mathf;
 
+namespace {
+constexpr float kPercent = 100.0f;    // limitedSlipRatio is in percent
+constexpr float kEvenSplit = 0.5f;    // each wheel's share of the torque before the slip correction
+constexpr float kLockedTransfer = 0.5f;  // locked: the whole torque goes to the slower wheel
+}  // namespace
+
 void NUVEK_Differential::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("overrideDifferential", overrideDifferential);
@@ -62,11 +68,11 @@ void NUVEK_Differential::SplitTorque(float leftRPM, float rightRPM) {
       leftWheelSlipRatio = sigma * wheelSlipRatio;
       break;
     case DifferentialType::Limited:
-      wheelSlipRatio *= 1.0f - Mathf::Clamp01(limitedSlipRatio / 100.0f);
+      wheelSlipRatio *= 1.0f - Mathf::Clamp01(limitedSlipRatio / kPercent);
       leftWheelSlipRatio = sigma * wheelSlipRatio;
       break;
     case DifferentialType::FullLocked:
-      leftWheelSlipRatio = sigma * 0.5f;
+      leftWheelSlipRatio = sigma * kLockedTransfer;
       break;
     case DifferentialType::Direct:
       leftWheelSlipRatio = 0.0f;
@@ -76,8 +82,8 @@ void NUVEK_Differential::SplitTorque(float leftRPM, float rightRPM) {
 
   producedTorqueAsNM = receivedTorqueAsNM * finalDriveRatio;
   const float p = producedTorqueAsNM;
-  outputLeft = 0.5f * p - leftWheelSlipRatio * p;
-  outputRight = 0.5f * p - rightWheelSlipRatio * p;
+  outputLeft = kEvenSplit * p - leftWheelSlipRatio * p;
+  outputRight = kEvenSplit * p - rightWheelSlipRatio * p;
 }
 
 void NUVEK_Differential::OnPhysicsStep() {

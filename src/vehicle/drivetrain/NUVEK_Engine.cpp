@@ -11,6 +11,13 @@ using engine::Mathf;
 
 namespace {
 constexpr float kRevLimit = 0.975f;  // share of maxEngineRPM where the rev limiter cuts fuel
+constexpr float kStartUpTime = 1.0f;  // s the starter turns before the engine runs
+// The idle control gives fuel up to a third over the idle speed.
+constexpr float kIdleBandDivisor = 3.0f;
+constexpr float kClutchPullRate = 5.0f;  // 1/s, how fast an engaged clutch pulls the engine to the wheels' speed
+// Wheels that turn the drive train this far (as a share of maxEngineRPM) above the engine's speed
+// take away all of its torque.
+constexpr float kFullOverrunShare = 0.5f;
 }
 
 void NUVEK_Engine::Reflect(engine::Reflector& r) {
@@ -41,7 +48,7 @@ engine::Routine NUVEK_Engine::StartEngineRoutine() {
   // The starter turns for a second before the engine runs.
   engineRunning = false;
   engineStarting = true;
-  co_await engine::WaitForSeconds{1.0f};
+  co_await engine::WaitForSeconds{kStartUpTime};
   engineRunning = true;
   engineStarting = false;
   startRoutine_ = 0;
@@ -91,7 +98,7 @@ void NUVEK_Engine::UpdateFuel() {
   if (overrideEngineRPM) return;
   NUVEK_CarController* v = CarController();
   // Idle control: full fuel at standstill, none above a third over the idle speed.
-  const float threshold = minEngineRPM + minEngineRPM / 3.0f;
+  const float threshold = minEngineRPM + minEngineRPM / kIdleBandDivisor;
   idleInput = (engineRPM > threshold || threshold <= 0.0f)
                   ? 0.0f
                   : Mathf::Clamp01(1.0f - Mathf::Clamp01(engineRPM / threshold));
@@ -121,7 +128,7 @@ void NUVEK_Engine::UpdateEngineRPM(float dt) {
   // towards the speed the wheels impose; friction always slows it.
   const float freeRevving = Mathf::Clamp01(clutch + (1.0f - gear));
   wantedEngineRPMRaw += dt * fuelInput * maxEngineRPM * freeRevving;
-  wantedEngineRPMRaw += dt * (1.0f - clutch) * gear * (wheelRPM - wantedEngineRPMRaw) * 5.0f;
+  wantedEngineRPMRaw += dt * (1.0f - clutch) * gear * (wheelRPM - wantedEngineRPMRaw) * kClutchPullRate;
   wantedEngineRPMRaw -= engineFriction * maxEngineRPM * dt;
   wantedEngineRPMRaw = Mathf::Clamp(wantedEngineRPMRaw, 0.0f, maxEngineRPM);
 
@@ -153,7 +160,7 @@ void NUVEK_Engine::UpdateTorque() {
 void NUVEK_Engine::ApplyTorqueFeedback() {
   NUVEK_CarController* v = CarController();
   if (!v || maxEngineRPM <= 0.0f) return;
-  const float overrun = (v->tractionWheelRPM2EngineRPM - engineRPM) / (0.5f * maxEngineRPM);
+  const float overrun = (v->tractionWheelRPM2EngineRPM - engineRPM) / (kFullOverrunShare * maxEngineRPM);
   producedTorqueAsNM *= 1.0f - Mathf::Clamp01(overrun);
 }
 

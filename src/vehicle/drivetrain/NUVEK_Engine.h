@@ -9,34 +9,37 @@
 
 class NUVEK_Engine : public NUVEK_Component {
  public:
+  // --- set by data, in the order Reflect() lists them ------------------------------------------
   bool overrideEngineRPM = false;  ///< speed and fuel are set from outside (OverrideRPM); own steps skip
-  bool engineRunning = true;       ///< engine is running
-  bool engineStarting = false;     ///< the one-second start-up is in progress
-  float engineRPM = 0.0f;          ///< RPM, current engine speed
+  bool engineRunning = true;       ///< engine is running (data: running at start)
   float minEngineRPM = 750.0f;     ///< RPM, idle speed
   float maxEngineRPM = 7000.0f;    ///< RPM, maximum speed
-  float wantedEngineRPMRaw = 0.0f; ///< RPM, target the engine speed follows
-  float engineVelocity = 0.0f;     ///< rate state of the speed smoothing, RPM/s
   /// Torque fraction (1 = maximumTorqueAsNM) over engine speed in RPM; flat tangents, ends held.
   engine::Curve NMCurve{{750.0f, 0.8f}, {4500.0f, 1.0f}, {7000.0f, 0.85f}};
   bool autoCreateNMCurve = true;   ///< authoring switch; not read while driving
   float maxTorqueAtRPM = 4500.0f;  ///< RPM, authoring value; not read while driving
   bool engineRevLimiter = true;    ///< cut fuel at 97.5 % of maxEngineRPM
-  bool cutFuel = false;            ///< fuel is cut (rev limiter, speed limiter)
   bool turboCharged = false;       ///< has a turbocharger
+  float maxTurboChargePsi = 12.0f; ///< psi, full boost
+  float turboChargerCoEfficient = 1.75f;  ///< torque factor at full boost
+  float engineFriction = 0.2f;     ///< 1/s, speed loss per second as a fraction of maxEngineRPM
+  float engineInertia = 0.15f;     ///< s, smoothing time of the engine speed
+  float maximumTorqueAsNM = 300.0f;  ///< N·m at curve factor 1 (the engine upgrade raises it)
+  NUVEK_Event_Output outputEvent;  ///< listeners of the engine's torque (normally the clutch)
+
+  // --- run-time state -----------------------------------------------------------------------
+  bool engineStarting = false;     ///< the one-second start-up is in progress
+  float engineRPM = 0.0f;          ///< RPM, current engine speed
+  float wantedEngineRPMRaw = 0.0f; ///< RPM, target the engine speed follows
+  float engineVelocity = 0.0f;     ///< RPM/s, rate state of the speed smoothing
+  bool cutFuel = false;            ///< fuel is cut (rev limiter, speed limiter)
   float turboChargePsi = 0.0f;     ///< psi, current boost
   float turboChargePsi_Old = 0.0f; ///< psi, boost of the previous step
-  float maxTurboChargePsi = 12.0f; ///< psi, full boost
-  float turboChargerCoEfficient = 1.75f; ///< torque factor at full boost
   bool turboBlowOut = false;       ///< boost is being released (throttle closed while boost falls)
   float multiplier = 1.0f;         ///< torque factor for the next step only (nitrous), then back to 1
-  float engineFriction = 0.2f;     ///< speed loss per second as a fraction of maxEngineRPM
-  float engineInertia = 0.15f;     ///< s, smoothing time of the engine speed
   float fuelInput = 0.0f;          ///< 0..1, fuel actually given
   float idleInput = 0.0f;          ///< 0..1, automatic idle fuel
-  float maximumTorqueAsNM = 300.0f;   ///< N·m at curve factor 1 (the engine upgrade raises it)
-  float producedTorqueAsNM = 0.0f;    ///< N·m produced this step
-  NUVEK_Event_Output outputEvent;  ///< listeners of the engine's torque (data)
+  float producedTorqueAsNM = 0.0f; ///< N·m produced this step
   NUVEK_Output output;             ///< record reused for every push
 
   /// Starts the engine with a one-second start-up; nothing while running or starting.
@@ -70,10 +73,10 @@ class NUVEK_Engine : public NUVEK_Component {
   engine::Routine StartEngineRoutine();
   /// True while the vehicle's speed limiter is cutting fuel.
   bool SpeedLimited();
-  engine::RoutineId startRoutine_ = 0;
+  engine::RoutineId startRoutine_ = 0;  ///< the start-up routine, 0 for none
   // A factor asked for in a frame holds for every physics step of the next frame (one, or two or
   // more when the frame rate is below the step rate), so a boost does not weaken at low frame rates.
-  float armedMultiplier_ = 1.0f;
-  int64_t armedFrame_ = -2;
+  float armedMultiplier_ = 1.0f;  ///< torque factor asked for in frame armedFrame_
+  int64_t armedFrame_ = -2;       ///< frame number of the last Multiply() (-2: none)
 };
 

@@ -16,6 +16,8 @@ namespace {
 constexpr int kReverse = -1;  // shift routine target: reverse
 constexpr float kMaxReverseEngageSpeed = 20.0f;  // km/h
 constexpr float kShiftWaitDone = 0.02f;          // s of post-shift wait counted as over
+constexpr float kPostShiftWait = 1.0f;           // s the automatic logic waits after a shift
+constexpr float kMaxShiftWait = 10.0f;           // s, the post-shift wait is kept below this
 }  // namespace
 
 void NUVEK_Gearbox::Reflect(engine::Reflector& r) {
@@ -63,7 +65,7 @@ void NUVEK_Gearbox::OnPhysicsStep() {
 
 void NUVEK_Gearbox::UpdateTimers(float dt) {
   if (lastTimeShifted > 0.0f) lastTimeShifted -= dt;
-  lastTimeShifted = Mathf::Clamp(lastTimeShifted, 0.0f, 10.0f);
+  lastTimeShifted = Mathf::Clamp(lastTimeShifted, 0.0f, kMaxShiftWait);
   gearInput = (neutralGearEngaged || parkGearEngaged) ? 0.0f : 1.0f;
 }
 
@@ -169,7 +171,7 @@ engine::Routine NUVEK_Gearbox::ShiftRoutine(int gear) {
   shiftingNow = true;
   neutralGearEngaged = true;
   co_await engine::WaitForSeconds{shiftingTime};
-  lastTimeShifted = 1.0f;
+  lastTimeShifted = kPostShiftWait;
   if (gear == kReverse) {
     reverseGearEngaged = true;
     neutralGearEngaged = false;

@@ -19,8 +19,21 @@ NUVEK_ENUM(SemiAutomaticDNRPGear, "D", "N", "R", "P");
 
 class NUVEK_Gearbox : public NUVEK_Component {
  public:
+  // --- set by data, in the order Reflect() lists them ------------------------------------------
   bool overrideGear = false;       ///< gears are set from outside; the automatic logic does nothing
-  std::vector<float> gearRatios{4.35f, 2.5f, 1.66f, 1.23f, 1.0f, 0.85f};  ///< forward gears, first first
+  /// Engine turns per output turn of each forward gear, first gear first.
+  std::vector<float> gearRatios{4.35f, 2.5f, 1.66f, 1.23f, 1.0f, 0.85f};
+  float shiftingTime = 0.2f;       ///< s, duration of one shift
+  bool dontShiftTimer = true;      ///< the automatic logic waits about a second after each shift
+  bool automaticTransmission = true;  ///< flag for other code; shifting follows transmissionType
+  TransmissionType transmissionType = TransmissionType::Automatic;  ///< shifting mode
+  SemiAutomaticDNRPGear automaticGearSelector = SemiAutomaticDNRPGear::D;  ///< selector in Automatic_DNRP
+  float shiftThreshold = 0.8f;     ///< 0..1, share of a gear's speed range at which to shift up
+  float shiftUpRPM = 5500.0f;      ///< RPM needed for an up-shift
+  float shiftDownRPM = 2750.0f;    ///< RPM below which a down-shift is considered
+  NUVEK_Event_Output outputEvent;  ///< listeners of the gearbox torque (one or more differentials)
+
+  // --- run-time state -----------------------------------------------------------------------
   std::vector<float> gearRPMs;     ///< RPM, filled by GearRPMs()
   int currentGear = 0;             ///< engaged gear index, 0 = first (reverse uses 0 with reverseGearEngaged)
   float gearInput = 0.0f;          ///< 0..1: 1 while a gear transmits, 0 in neutral or park (each frame)
@@ -29,19 +42,10 @@ class NUVEK_Gearbox : public NUVEK_Component {
   bool parkGearEngaged = false;    ///< park (selector mode only)
   bool driveGearEngaged = false;   ///< drive (selector mode only)
   std::vector<float> targetSpeeds; ///< km/h, up-shift speed of each gear (rebuilt on use)
-  float shiftingTime = 0.2f;       ///< s, duration of one shift
   bool shiftingNow = false;        ///< a shift is in progress
-  bool dontShiftTimer = true;      ///< the automatic logic waits about a second after each shift
   float lastTimeShifted = 0.0f;    ///< s, post-shift wait left: 1 at the end of a shift, counts down to 0
-  bool automaticTransmission = true;  ///< flag for other code; shifting follows transmissionType
-  TransmissionType transmissionType = TransmissionType::Automatic;  ///< shifting mode
-  SemiAutomaticDNRPGear automaticGearSelector = SemiAutomaticDNRPGear::D;  ///< selector in Automatic_DNRP
-  float shiftThreshold = 0.8f;     ///< share of a gear's speed range at which to shift up
-  float shiftUpRPM = 5500.0f;      ///< RPM needed for an up-shift
-  float shiftDownRPM = 2750.0f;    ///< RPM below which a down-shift is considered
   float receivedTorqueAsNM = 0.0f; ///< N·m received from the clutch
   float producedTorqueAsNM = 0.0f; ///< N·m passed on (before the split over the listeners)
-  NUVEK_Event_Output outputEvent;  ///< listeners (one or more differentials), data
   NUVEK_Output output;             ///< record reused for every push
 
   /// Stores the torque the clutch hands over.
@@ -89,6 +93,6 @@ class NUVEK_Gearbox : public NUVEK_Component {
   void StartShift(int gear);
   engine::Routine ShiftRoutine(int gear);
   bool SelectorAllows(SemiAutomaticDNRPGear position) const;
-  engine::RoutineId shiftRoutine_ = 0;
-  bool warnedGearIndex_ = false;
+  engine::RoutineId shiftRoutine_ = 0;  ///< the shift in progress, 0 for none
+  bool warnedGearIndex_ = false;         ///< the out-of-range gear warning was logged once
 };

@@ -10,6 +10,7 @@ using engine::Mathf;
 
 namespace {
 constexpr float kReserve = 0.1f;  // s left in the bottle that is never used
+constexpr float kFirmPress = 0.5f;  // 0..1, nitrous button and throttle input that count as pressed
 }
 
 void NUVEK_Nos::Reflect(engine::Reflector& r) {
@@ -32,8 +33,8 @@ void NUVEK_Nos::UpdateNos(float dt) {
   if (!engine) return;
 
   // Boost only on a firm press at full throttle with the engine running.
-  nosInUse = v->nosInput_P >= 0.5f;
-  if (!engine->engineRunning || v->throttleInput_V < 0.5f) nosInUse = false;
+  nosInUse = v->nosInput_P >= kFirmPress;
+  if (!engine->engineRunning || v->throttleInput_V < kFirmPress) nosInUse = false;
 
   if (timer > kReserve) {
     if (nosInUse) {

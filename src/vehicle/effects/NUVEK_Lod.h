@@ -1,9 +1,10 @@
 #pragma once
-// Placeholder vehicle component: registered and reset like the others; its behaviour comes later.
+// Level of detail: simpler models and fewer effects far from the camera. Not built yet: the vehicle
+// keeps it as its level-of-detail component, and it does nothing.
 #include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_Lod : public NUVEK_Component {
  public:
-  /// Clears the run-time state.
+  /// Vehicle reset: nothing to clear yet.
   void Reload() {}
 };

@@ -1,9 +1,10 @@
 #pragma once
-// Placeholder vehicle component: registered and reset like the others; its behaviour comes later.
+// The flashing lights of a police vehicle. Not built yet: the component only registers, so vehicle
+// data may name it, and does nothing.
 #include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_PoliceLights : public NUVEK_Component {
  public:
-  /// Clears the run-time state.
+  /// Vehicle reset: nothing to clear yet.
   void Reload() {}
 };

@@ -1,9 +1,10 @@
 #pragma once
-// Placeholder vehicle component: registered and reset like the others; its behaviour comes later.
+// Blurred wheel models at speed. Not built yet: the vehicle files it among its add-ons, and it does
+// nothing.
 #include "vehicle/framework/NUVEK_Component.h"
 
 class NUVEK_WheelBlur : public NUVEK_Component {
  public:
-  /// Clears the run-time state.
+  /// Vehicle reset: nothing to clear yet.
   void Reload() {}
 };

@@ -28,6 +28,15 @@
 
 using engine::Mathf;
 
+namespace {
+constexpr float kMsToKmh = 3.6f;           // km/h per m/s
+constexpr float kMinutesPerHour = 60.0f;
+constexpr float kMetresPerKm = 1000.0f;
+// Sums of the powered wheels below these count as none (no averaging): rev/min and m.
+constexpr float kMinWheelRpmSum = 0.1f;
+constexpr float kMinWheelRadiusSum = 0.1f;
+}  // namespace
+
 void NUVEK_CarController::Reflect(engine::Reflector& r) {
   NUVEK_MainComponent::Reflect(r);
   r.Field("canControl", canControl);
@@ -197,15 +206,16 @@ void NUVEK_CarController::DriveTrainState() {
     }
   }
   const float divisor = static_cast<float>(std::clamp(2 * static_cast<int>(powered.size()), 1, 40));
-  const float w = rpmSum > 0.1f ? rpmSum / divisor : rpmSum;
-  const float r = radiusSum >= 0.1f ? radiusSum / divisor : radiusSum;
+  const float w = rpmSum > kMinWheelRpmSum ? rpmSum / divisor : rpmSum;
+  const float r = radiusSum >= kMinWheelRadiusSum ? radiusSum / divisor : radiusSum;
 
-  if (engine::Rigidbody* body = Rigid()) speed = transform()->InverseTransformDirection(body->velocity()).z * 3.6f;
+  if (engine::Rigidbody* body = Rigid()) speed = transform()->InverseTransformDirection(body->velocity()).z * kMsToKmh;
   tractionWheelRPM2EngineRPM = gearInput_V * w * differentialRatio * currentGearRatio * (1.0f - clutchInput_V);
-  wheelRPM2Speed = (2.0f * Mathf::PI * r * w * 60.0f) / 1000.0f;
+  wheelRPM2Speed = (2.0f * Mathf::PI * r * w * kMinutesPerHour) / kMetresPerKm;
   targetWheelSpeedForCurrentGear =
-      (2.0f * Mathf::PI * r * 60.0f / 1000.0f) * (engineRPM / currentGearRatio / differentialRatio);
-  maximumSpeed = 2.0f * Mathf::PI * r * (maxEngineRPM / lastGearRatio / differentialRatio) * 60.0f / 1000.0f;
+      (2.0f * Mathf::PI * r * kMinutesPerHour / kMetresPerKm) * (engineRPM / currentGearRatio / differentialRatio);
+  maximumSpeed =
+      2.0f * Mathf::PI * r * (maxEngineRPM / lastGearRatio / differentialRatio) * kMinutesPerHour / kMetresPerKm;
 
   if (NUVEK_Engine* e = Engine()) producedEngineTorque = e->producedTorqueAsNM;
   if (NUVEK_Gearbox* g = Gearbox()) producedGearboxTorque = g->producedTorqueAsNM;

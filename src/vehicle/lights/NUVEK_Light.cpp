@@ -19,6 +19,17 @@ using engine::Color;
 using engine::LightRenderMode;
 using engine::Mathf;
 
+namespace {
+constexpr float kLightingRate = 100.0f;  // 1/s of easing per unit of smoothness
+// Lens flare: it fades by kFlareFadePerDegree / kFlareFadeScale per degree off the lamp's axis (gone
+// at 100°), is whole at kFlareFullDistance and weaker in proportion beyond, and a third of
+// flareBrightness overall (head-on it is flareBrightness itself).
+constexpr float kFlareFadeScale = 300.0f;
+constexpr float kFlareFadePerDegree = 3.0f;
+constexpr float kFlareFullDistance = 4.0f;  // m
+constexpr float kFlareShare = 3.0f;         // divisor
+}  // namespace
+
 void NUVEK_Light::NUVEK_EmissiveRenderer::Reflect(engine::Reflector& r) {
   r.Field("emissiveRenderer", emissiveRenderer);
   r.Field("emissiveMaterialIndex", emissiveMaterialIndex);
@@ -150,7 +161,7 @@ void NUVEK_Light::Lighting(float target) {
   engine::Light* light = LightSource();
   if (!light) return;
   const float p = light->intensity;
-  const float k = Mathf::Clamp01(engine::Time::deltaTime() * smoothness * 100.0f);
+  const float k = Mathf::Clamp01(engine::Time::deltaTime() * smoothness * kLightingRate);
   light->intensity = p + (target - p) * k;
 }
 
@@ -178,7 +189,8 @@ void NUVEK_Light::LensFlareStep(engine::Light* light) {
   const float a = engine::Vector3::Angle(transform()->forward(), toCamera);
   const float d = toCamera.magnitude();
   if (!Mathf::Approximately(a, 0.0f))
-    finalFlareBrightness = ((300.0f - 3.0f * a) / 300.0f) * (4.0f / d) * flareBrightness / 3.0f;
+    finalFlareBrightness = ((kFlareFadeScale - kFlareFadePerDegree * a) / kFlareFadeScale) * (kFlareFullDistance / d) *
+                           flareBrightness / kFlareShare;
   else
     finalFlareBrightness = flareBrightness;
   if (finalFlareBrightness < 0.0f) finalFlareBrightness = 0.0f;

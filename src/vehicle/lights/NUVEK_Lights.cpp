@@ -9,6 +9,7 @@
 
 namespace {
 using Type = NUVEK_Light::LightType;
+constexpr float kBrakeLightInput = 0.1f;  // 0..1, brake input that lights the brake lamps
 
 // The live lamps of the list whose type is one of the two given.
 std::vector<NUVEK_Light*> OfTypes(const std::vector<engine::Ref<NUVEK_Light>>& lights, Type a, Type b) {
@@ -72,7 +73,7 @@ void NUVEK_Lights::Step(float dt) {
   lights.erase(std::remove_if(lights.begin(), lights.end(), [](const auto& l) { return !l; }), lights.end());
 
   if (NUVEK_CarController* controller = CarController()) {
-    brakeLights = controller->brakeInput_V >= 0.1f;
+    brakeLights = controller->brakeInput_V >= kBrakeLightInput;
     reverseLights = controller->reversingNow;
   }
 

@@ -12,6 +12,15 @@
 using engine::Mathf;
 using engine::Vector3;
 
+namespace {
+// Roll-over reset: a car slower than this, rolled between the two angles for autoResetTime, is
+// lifted and set upright.
+constexpr float kRollOverMaxSpeed = 5.0f;     // km/h
+constexpr float kRollOverMinRoll = 60.0f;     // degrees
+constexpr float kRollOverMaxRoll = 300.0f;    // degrees (-60)
+constexpr float kRollOverLift = 3.0f;         // m
+}  // namespace
+
 void NUVEK_AeroDynamics::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("com", com);
@@ -77,13 +86,13 @@ void NUVEK_AeroDynamics::OnPhysicsStep() {
 void NUVEK_AeroDynamics::RollOverCheck() {
   NUVEK_CarController* car = CarController();
   engine::Rigidbody* body = Body();
-  if (std::fabs(car->speed) >= 5.0f || body->isKinematic) return;
+  if (std::fabs(car->speed) >= kRollOverMaxSpeed || body->isKinematic) return;
   engine::Transform* root = car->transform();
   const float roll = root->eulerAngles().z;
-  if (roll <= 60.0f || roll >= 300.0f) return;
+  if (roll <= kRollOverMinRoll || roll >= kRollOverMaxRoll) return;
   autoResetTimer += engine::Time::deltaTime();
   if (autoResetTimer <= autoResetTime) return;
-  root->SetPositionAndRotation(root->position() + Vector3(0.0f, 3.0f, 0.0f),
+  root->SetPositionAndRotation(root->position() + Vector3(0.0f, kRollOverLift, 0.0f),
                                engine::Quaternion::Euler(0.0f, root->eulerAngles().y, 0.0f));
   autoResetTimer = 0.0f;
 }

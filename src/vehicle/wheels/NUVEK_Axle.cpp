@@ -11,6 +11,12 @@
 using engine::Mathf;
 using engine::Vector3;
 
+namespace {
+constexpr float kSteerRate = 150.0f;        // degrees per second of steering at steerSpeed 1
+constexpr float kHandbrakeEngage = 0.2f;    // 0..1, handbrake input from which the handbrake acts
+constexpr float kShareOfEachWheel = 0.5f;   // the axle's brake torque is split evenly over its two wheels
+}  // namespace
+
 void NUVEK_Axle::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("leftWheelModel", leftWheelModel);
@@ -74,7 +80,7 @@ void NUVEK_Axle::OnPhysicsStep() {
 
   // Steering moves towards the target at steerSpeed × 150 degrees per second.
   const float target = steerInput * maxSteerAngle;
-  steerAngle = Mathf::MoveTowards(steerAngle, target, engine::Time::deltaTime() * steerSpeed * 150.0f);
+  steerAngle = Mathf::MoveTowards(steerAngle, target, engine::Time::deltaTime() * steerSpeed * kSteerRate);
 
   producedBrakeTorqueNM = brakeInput * maxBrakeTorque;
   producedHandbrakeTorqueNM = handbrakeInput * maxBrakeTorque;
@@ -142,12 +148,12 @@ void NUVEK_Axle::Output() {
   if (isBrake) {
     if (InPark()) producedBrakeTorqueNM = maxBrakeTorque;
     for (NUVEK_WheelCollider* w : wheels)
-      if (w) w->AddBrakeTorque(0.5f * producedBrakeTorqueNM);
+      if (w) w->AddBrakeTorque(kShareOfEachWheel * producedBrakeTorqueNM);
   }
-  if (isHandbrake && handbrakeInput >= 0.2f) {
+  if (isHandbrake && handbrakeInput >= kHandbrakeEngage) {
     if (InPark()) producedHandbrakeTorqueNM = maxBrakeTorque;
     for (NUVEK_WheelCollider* w : wheels)
-      if (w) w->AddHandbrakeTorque(0.5f * producedHandbrakeTorqueNM);
+      if (w) w->AddHandbrakeTorque(kShareOfEachWheel * producedHandbrakeTorqueNM);
   }
 }
 

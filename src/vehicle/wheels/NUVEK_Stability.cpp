@@ -16,6 +16,27 @@
 using engine::Mathf;
 using engine::Vector3;
 
+namespace {
+// ESP: per unit of the other axle's slide, a share of the axle's brake torque at intensity 1.
+constexpr float kEspBrakeShare = 0.1f;
+// Steering helper, at strength 1: shares of the sideways speed taken away each step and pushed
+// back against the slide, the yaw rate asked per degree of steering, the speed from which all of
+// it is asked, and the share of the way to that yaw rate taken each step.
+constexpr float kSlideDamping = 0.15f;
+constexpr float kSlidePush = 0.015f;
+constexpr float kYawRatePerSteerDegree = 0.1f;  // rad/s per degree
+constexpr float kFullYawHelpSpeed = 40.0f;      // km/h
+constexpr float kYawRateBlend = 0.075f;
+// Angular drag helper: the drag reached at full help, and the speed × strength that gives it.
+constexpr float kMaxAngularDrag = 10.0f;
+constexpr float kFullAngularDragSpeed = 1000.0f;  // km/h at strength 1
+// Drift assist (drift presets): the push along the heading and the push sideways at a full rear
+// slide; the forward slip at which the forward push is whole is 1/sqrt(kDriftForwardSlipGain).
+constexpr float kDriftForwardForce = 3500.0f;  // N
+constexpr float kDriftSideForce = 1000.0f;     // N
+constexpr float kDriftForwardSlipGain = 10.0f;
+}  // namespace
+
 void NUVEK_Stability::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("ABS", ABS);
@@ -86,7 +107,7 @@ float SidewaysSlipSum(const NUVEK_Axle* axle) {
 // Extra brake on one axle against the other axle's slide: a negative slip sum brakes the left
 // wheel, a positive one the right wheel.
 void BrakeAgainstSlide(NUVEK_Axle* axle, float otherSlip, float intensity) {
-  const float k = axle->maxBrakeTorque * intensity * 0.1f;
+  const float k = axle->maxBrakeTorque * intensity * kEspBrakeShare;
   if (NUVEK_WheelCollider* left = axle->leftWheelCollider.get())
     left->AddBrakeTorque(otherSlip <= 0.0f ? k * -otherSlip : 0.0f);
   if (NUVEK_WheelCollider* right = axle->rightWheelCollider.get())
@@ -147,16 +168,17 @@ void NUVEK_Stability::SteerHelper() {
   engine::Rigidbody* body = Body();
   if (!car || !body || !car->IsGrounded() || body->isKinematic) return;
   Vector3 v = transform()->InverseTransformDirection(body->velocity());
-  v.x *= 1.0f - 0.15f * steerHelperStrength;
+  v.x *= 1.0f - kSlideDamping * steerHelperStrength;
   body->SetVelocity(transform()->TransformDirection(v));
-  body->AddForce(-transform()->right() * (v.x * steerHelperStrength * 0.015f), engine::ForceMode::VelocityChange);
+  body->AddForce(-transform()->right() * (v.x * steerHelperStrength * kSlidePush), engine::ForceMode::VelocityChange);
 
   NUVEK_Axle* front = frontAxle.get();
   if (steerHelperStrength <= 0.0f || !front) return;
   const float target =
-      0.1f * front->steerAngle * (v.z < 0.0f ? -1.0f : 1.0f) * Mathf::Clamp01(std::fabs(car->speed) / 40.0f);
+      kYawRatePerSteerDegree * front->steerAngle * (v.z < 0.0f ? -1.0f : 1.0f) *
+      Mathf::Clamp01(std::fabs(car->speed) / kFullYawHelpSpeed);
   Vector3 w = body->angularVelocity();
-  w.y = Mathf::Lerp(w.y, target, Mathf::Clamp01(0.075f * steerHelperStrength));
+  w.y = Mathf::Lerp(w.y, target, Mathf::Clamp01(kYawRateBlend * steerHelperStrength));
   body->SetAngularVelocity(w);
 }
 
@@ -181,7 +203,8 @@ void NUVEK_Stability::AngularDragHelper() {
   NUVEK_CarController* car = CarController();
   engine::Rigidbody* body = Body();
   if (!car || !body) return;
-  body->SetAngularDrag(10.0f * Mathf::Clamp01(std::fabs(car->speed) * angularDragHelperStrength / 1000.0f));
+  body->SetAngularDrag(kMaxAngularDrag *
+                       Mathf::Clamp01(std::fabs(car->speed) * angularDragHelperStrength / kFullAngularDragSpeed));
 }
 
 void NUVEK_Stability::DriftAngleLimiter() {
@@ -212,10 +235,10 @@ void NUVEK_Stability::DriftAssist() {
   const engine::Transform* anchor = aero ? aero->COM() : transform();
   const float direction = static_cast<float>(car->direction);
   body->AddRelativeTorque(Vector3(0.0f, car->steerInput_P * direction, 0.0f), engine::ForceMode::Acceleration);
-  body->AddForceAtPosition(
-      transform()->forward() * (3500.0f * sideways * sideways * Mathf::Min(10.0f * forward * forward, 1.0f) * direction),
-      anchor->position());
-  body->AddForceAtPosition(transform()->right() * (1000.0f * sideways * std::fabs(sideways) * direction),
+  const float push = kDriftForwardForce * sideways * sideways *
+                     Mathf::Min(kDriftForwardSlipGain * forward * forward, 1.0f) * direction;
+  body->AddForceAtPosition(transform()->forward() * push, anchor->position());
+  body->AddForceAtPosition(transform()->right() * (kDriftSideForce * sideways * std::fabs(sideways) * direction),
                            anchor->position());
 }
 

@@ -15,14 +15,7 @@ class NUVEK_Axle;
 
 class NUVEK_Stability : public NUVEK_Component {
  public:
-  // --- taken at start ---------------------------------------------------------------------
-  engine::Ref<NUVEK_Axles> AxleManager;                ///< the vehicle's axle manager
-  engine::Ref<NUVEK_Axle> frontAxle, rearAxle;         ///< the car controller's front and rear axle
-  std::vector<engine::Ref<NUVEK_Axle>> poweredAxles;   ///< driven axles at start
-  std::vector<engine::Ref<NUVEK_Axle>> steeringAxles;  ///< steered axles at start
-  std::vector<engine::Ref<NUVEK_Axle>> brakedAxles;    ///< braked axles at start
-
-  // --- authored ---------------------------------------------------------------------------
+  // --- set by data, in the order Reflect() lists them ------------------------------------------
   bool ABS = true;                    ///< anti-lock brakes
   bool ESP = true;                    ///< stability control
   bool TCS = true;                    ///< traction control
@@ -30,15 +23,8 @@ class NUVEK_Stability : public NUVEK_Component {
   float engageESPThreshold = 0.5f;    ///< summed sideways slip of an axle that engages ESP
   float engageTCSThreshold = 0.35f;   ///< forward slip that engages TCS
   float ABSIntensity = 1.0f;          ///< 0..1, share of the brake torque ABS removes
-  float ESPIntensity = 0.5f;          ///< strength of the ESP brake
+  float ESPIntensity = 0.5f;          ///< strength of the ESP brake (1 = a tenth of the axle's brake per unit of slip)
   float TCSIntensity = 1.0f;          ///< strength of the TCS torque cut
-
-  // --- run-time state -----------------------------------------------------------------------
-  bool ABSEngaged = false;            ///< ABS acted in the last physics step
-  bool ESPEngaged = false;            ///< ESP acted in the last physics step
-  bool TCSEngaged = false;            ///< TCS acted in the last physics step
-
-  // --- authored ---------------------------------------------------------------------------
   bool steeringHelper = true;         ///< damps sideways sliding, steers the yaw rate
   bool tractionHelper = true;         ///< softens the front grip when the car yaws against the steering
   bool angularDragHelper = false;     ///< raises the body's angular drag with speed
@@ -49,7 +35,17 @@ class NUVEK_Stability : public NUVEK_Component {
   float tractionHelperStrength = 0.1f;      ///< 0..1 (the handling upgrade sets it)
   float angularDragHelperStrength = 0.1f;   ///< 0..1
 
+  // --- run-time state: taken from the car controller at start ---------------------------------
+  engine::Ref<NUVEK_Axles> AxleManager;                ///< the vehicle's axle manager
+  engine::Ref<NUVEK_Axle> frontAxle, rearAxle;         ///< the car controller's front and rear axle
+  std::vector<engine::Ref<NUVEK_Axle>> poweredAxles;   ///< driven axles at start
+  std::vector<engine::Ref<NUVEK_Axle>> steeringAxles;  ///< steered axles at start
+  std::vector<engine::Ref<NUVEK_Axle>> brakedAxles;    ///< braked axles at start
+
   // --- run-time state -----------------------------------------------------------------------
+  bool ABSEngaged = false;            ///< ABS acted in the last physics step
+  bool ESPEngaged = false;            ///< ESP acted in the last physics step
+  bool TCSEngaged = false;            ///< TCS acted in the last physics step
   float angle = 0.0f;        ///< radians, last slip angle measured by the traction helper
   float angularVelo = 0.0f;  ///< rad/s, last yaw rate read by the traction helper
 

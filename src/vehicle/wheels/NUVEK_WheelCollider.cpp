@@ -23,6 +23,35 @@ using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 
+namespace {
+constexpr float kHandbrakeFullTorque = 1000.0f;    // N·m of handbrake torque that counts as a full pull
+// Ackermann steering: the steering angle in radians times kAckermannGain, times the side's factor
+// (degrees per radian), gives the wheel's angle: the inner wheel turns 1.153 × the steering, the
+// outer one 0.921 ×.
+constexpr float kAckermannGain = 2.55f;
+constexpr float kInsideWheelFactor = 25.906507f;   // degrees per radian
+constexpr float kOutsideWheelFactor = 20.695451f;  // degrees per radian
+constexpr float kTcsMinSlip = 0.05f;               // forward slip below which the TCS cut is not applied
+constexpr float kReverseTorqueDeadband = 1.0f;     // N·m, reverse torque smaller than this is dropped
+constexpr float kDeflateKick = 25.0f;              // m/s², strongest sideways kick of a flattening tyre
+// Fixed wheel colliders (the settings' useFixedWheelColliders): wheel mass and tyre sub-steps.
+constexpr float kBodyMassPerWheelMass = 25.0f;     // the wheel weighs 1/25 of the body
+constexpr float kSubstepSpeed = 5.0f;              // m/s where the sub-step count changes
+constexpr int kSubstepsBelow = 9, kSubstepsAbove = 6;
+constexpr float kRpmToDegreesPerSecond = 6.0f;     // 1 rev/min = 360° / 60 s
+constexpr float kSlipSmoothing = 10.0f;            // 1/s, rate at which the smoothed slips follow the tyre's
+constexpr float kHandbrakeGripDivisor = 5.0f;      // a full handbrake takes a fifth of the sideways grip
+constexpr float kDriftSlideScale = 50.0f;          // (m/s)², sideways speed² that gives drift slide 1
+constexpr float kDriftSlideSmoothing = 5.0f;       // 1/s, rate at which the drift slide measure follows
+// Drift mode, front wheels: the slide loosens their forward grip twice as fast, down to half the floor.
+constexpr float kFrontDriftLoosening = 2.0f;
+constexpr float kFrontDriftFloorShare = 0.5f;
+constexpr float kMovingSpeed = 0.1f;               // m/s, below it the body counts as at rest
+constexpr float kUnsetPointRadius = 0.1f;          // m, a mark point this near the world origin is unset
+constexpr float kSkidPitchDrop = 0.2f;             // pitch drop of the skid sound at full volume
+constexpr float kSkidSilentVolume = 0.05f;         // skid volume at or below which the sound stops
+}  // namespace
+
 // ---- services ----------------------------------------------------------------------------------
 
 int NUVEK_WheelServices::AddSkidMark(Vector3 position, Vector3 normal, float intensity, float width, int lastIndex,
@@ -88,7 +117,7 @@ void NUVEK_WheelCollider::AddBrakeTorque(float torque) {
 void NUVEK_WheelCollider::AddHandbrakeTorque(float torque) {
   if (!Live(WheelCollider())) return;
   brakeTorque += torque;
-  handbrakeInput += Mathf::Clamp01(torque / 1000.0f);
+  handbrakeInput += Mathf::Clamp01(torque / kHandbrakeFullTorque);
 }
 
 void NUVEK_WheelCollider::ApplySteering(float steering) {
@@ -101,8 +130,8 @@ void NUVEK_WheelCollider::ApplySteering(float steering) {
   // The wheel on the inside of the turn steers more than the outer one.
   const bool right = transform()->localPosition().x >= 0.0f;
   const bool inside = steering > 0.0f ? right : !right;
-  const float base = steering * (Mathf::PI / 180.0f) * 2.55f;
-  wc->steerAngle = base * (inside ? 25.906507f : 20.695451f);
+  const float base = steering * (Mathf::PI / 180.0f) * kAckermannGain;
+  wc->steerAngle = base * (inside ? kInsideWheelFactor : kOutsideWheelFactor);
 }
 
 void NUVEK_WheelCollider::CutTractionESP(float factor) {
@@ -148,7 +177,7 @@ void NUVEK_WheelCollider::Deflate() {
   wc->radius = deflatedRadiusMultiplier * defRadius;
   if (engine::Rigidbody* body = Body()) {
     const float r = engine::Random::Global().Range(-1.0f, 1.0f);
-    body->AddForceAtPosition(transform()->right() * (r * 25.0f), transform()->position(),
+    body->AddForceAtPosition(transform()->right() * (r * kDeflateKick), transform()->position(),
                              engine::ForceMode::Acceleration);
   }
   if (NUVEK_CarController* car = CarController()) car->OnWheelDeflated();
@@ -212,8 +241,8 @@ void NUVEK_WheelCollider::OnStart() {
   if (engine::WheelCollider* wc = WheelCollider()) {
     NUVEK_Settings* settings = NUVEKSettings();
     if (settings && settings->useFixedWheelColliders) {
-      if (engine::Rigidbody* body = Body()) wc->mass = body->GetMass() / 25.0f;
-      wc->ConfigureVehicleSubsteps(5.0f, 9, 6);
+      if (engine::Rigidbody* body = Body()) wc->mass = body->GetMass() / kBodyMassPerWheelMass;
+      wc->ConfigureVehicleSubsteps(kSubstepSpeed, kSubstepsBelow, kSubstepsAbove);
     }
     forwardFrictionCurve = forwardFrictionCurve_Def = wc->forwardFriction;
     sidewaysFrictionCurve = sidewaysFrictionCurve_Def = wc->sidewaysFriction;
@@ -271,7 +300,7 @@ void NUVEK_WheelCollider::OnFrame() {
   Quaternion q;
   wc->GetWorldPose(p, q);
   // Rolling angle, kept within one turn so it never loses precision.
-  wheelRotation = std::fmod(wheelRotation + wc->rpm() * 6.0f * engine::Time::deltaTime(), 360.0f);
+  wheelRotation = std::fmod(wheelRotation + wc->rpm() * kRpmToDegreesPerSecond * engine::Time::deltaTime(), 360.0f);
   model->SetPositionAndRotation(p, transform()->rotation() * Quaternion::Euler(wheelRotation, wc->steerAngle, 0.0f));
 
   const bool left = IsLeftWheel();
@@ -301,13 +330,13 @@ void NUVEK_WheelCollider::ApplyMotorTorque(engine::WheelCollider* wc) {
   if (cutTractionESP != 0.0f)
     m = Mathf::Max(t - Mathf::Max(t * cutTractionESP * std::fabs(wheelSlipAmountSideways), 0.0f), 0.0f);
   const float forwardSlip = std::fabs(wheelSlipAmountForward);
-  if (cutTractionTCS != 0.0f && forwardSlip > 0.05f) {
+  if (cutTractionTCS != 0.0f && forwardSlip > kTcsMinSlip) {
     if (wc->rpm() >= 0.0f)
       m = m - Mathf::Max(m * forwardSlip * cutTractionTCS, 0.0f);
     else
       m = Mathf::Min(m + Mathf::Max(-m * forwardSlip * cutTractionTCS, 0.0f), 0.0f);
   }
-  wc->motorTorque = t < -1.0f ? Mathf::Min(m, 0.0f) : Mathf::Max(m, 0.0f);
+  wc->motorTorque = t < -kReverseTorqueDeadband ? Mathf::Min(m, 0.0f) : Mathf::Max(m, 0.0f);
   cutTractionESP = cutTractionTCS = 0.0f;
   motorTorque = 0.0f;
 }
@@ -375,7 +404,7 @@ bool NUVEK_WheelCollider::TerrainGround() {
 
 void NUVEK_WheelCollider::ApplyFriction(engine::WheelCollider* wc) {
   // Smoothed slips, then the tyre's grip from the ground, the handbrake and the traction helper.
-  const float u = engine::Time::deltaTime() * 10.0f;
+  const float u = engine::Time::deltaTime() * kSlipSmoothing;
   if (isGrounded) {
     wheelSlipAmountForward = Mathf::Lerp(wheelSlipAmountForward, wheelHit.forwardSlip, u);
     wheelSlipAmountSideways = Mathf::Lerp(wheelSlipAmountSideways, wheelHit.sidewaysSlip, u);
@@ -390,8 +419,8 @@ void NUVEK_WheelCollider::ApplyFriction(engine::WheelCollider* wc) {
   isSkidding = totalSlip >= g.slip;
   const NUVEK_Axle* axle = connectedAxle.get();
   float forwardStiffness = g.forwardStiffness;
-  float sidewaysStiffness =
-      g.sidewaysStiffness * (1.0f - handbrakeInput / 5.0f) * (axle ? axle->tractionHelpedSidewaysStiffness : 1.0f);
+  float sidewaysStiffness = g.sidewaysStiffness * (1.0f - handbrakeInput / kHandbrakeGripDivisor) *
+                            (axle ? axle->tractionHelpedSidewaysStiffness : 1.0f);
   handbrakeInput = 0.0f;
   if (deflated) {
     forwardStiffness *= deflatedStiffnessMultiplier;
@@ -410,7 +439,7 @@ void NUVEK_WheelCollider::DriftShaping() {
   // The more the car slides sideways (and the more the tyre spins), the looser the curves.
   engine::Rigidbody* body = Body();
   const float v = body ? transform()->InverseTransformDirection(body->velocity()).x : 0.0f;
-  sqrVel = Mathf::Lerp(sqrVel, v * v / 50.0f, engine::Time::deltaTime() * 5.0f);
+  sqrVel = Mathf::Lerp(sqrVel, v * v / kDriftSlideScale, engine::Time::deltaTime() * kDriftSlideSmoothing);
   if (wheelHit.forwardSlip > 0.0f) sqrVel += std::fabs(wheelHit.forwardSlip) * 0.5f;
 
   const float minF = minForwardStiffnessForDrift, maxF = maxForwardStiffnessForDrift;
@@ -418,10 +447,9 @@ void NUVEK_WheelCollider::DriftShaping() {
     forwardFrictionCurve.extremumValue = Mathf::Clamp(forwardFrictionCurve_Def.extremumValue - sqrVel, minF, maxF);
     forwardFrictionCurve.asymptoteValue = Mathf::Clamp(forwardFrictionCurve_Def.asymptoteValue + sqrVel, minF, maxF);
   } else {
-    forwardFrictionCurve.extremumValue =
-        Mathf::Clamp(forwardFrictionCurve_Def.extremumValue - 2.0f * sqrVel, 0.5f * minF, maxF);
-    forwardFrictionCurve.asymptoteValue =
-        Mathf::Clamp(forwardFrictionCurve_Def.asymptoteValue - 2.0f * sqrVel, 0.5f * minF, maxF);
+    const float loosening = kFrontDriftLoosening * sqrVel, floor = kFrontDriftFloorShare * minF;
+    forwardFrictionCurve.extremumValue = Mathf::Clamp(forwardFrictionCurve_Def.extremumValue - loosening, floor, maxF);
+    forwardFrictionCurve.asymptoteValue = Mathf::Clamp(forwardFrictionCurve_Def.asymptoteValue - loosening, floor, maxF);
   }
   const float minS = minSidewaysStiffnessForDrift, maxS = maxSidewaysStiffnessForDrift;
   sidewaysFrictionCurve.extremumValue = Mathf::Clamp(sidewaysFrictionCurve_Def.extremumValue - sqrVel, minS, maxS);
@@ -435,8 +463,9 @@ void NUVEK_WheelCollider::SkidMarks() {
   engine::Rigidbody* body = Body();
   const Vector3 velocity = body ? body->velocity() : Vector3::zero();
   const Vector3 q = wheelHit.point + velocity * engine::Time::deltaTime();
-  const bool lay = totalSlip > g.slip && velocity.magnitude() > 0.1f && isGrounded && !wheelHit.normal.IsZero() &&
-                   !wheelHit.point.IsZero() && !q.IsZero() && q.magnitude() >= 0.1f;
+  const bool lay = totalSlip > g.slip && velocity.magnitude() > kMovingSpeed && isGrounded &&
+                   !wheelHit.normal.IsZero() && !wheelHit.point.IsZero() && !q.IsZero() &&
+                   q.magnitude() >= kUnsetPointRadius;
   if (lay)
     lastSkidmark =
         NUVEK_WheelServices::AddSkidMark(q, wheelHit.normal, totalSlip - g.slip, width, lastSkidmark, groundIndex);
@@ -453,10 +482,10 @@ void NUVEK_WheelCollider::SkidSound() {
       if (source->clip() != skidClip) source->SetClip(skidClip);
       if (!source->IsPlaying()) source->Play();
       engine::Rigidbody* body = Body();
-      if (body && body->velocity().magnitude() > 0.1f) {
+      if (body && body->velocity().magnitude() > kMovingSpeed) {
         const float volume = skidVolume * Mathf::Clamp01(totalSlip - g.slip);
         source->SetVolume(volume);
-        source->SetPitch(1.0f - 0.2f * Mathf::Clamp01(volume));
+        source->SetPitch(1.0f - kSkidPitchDrop * Mathf::Clamp01(volume));
       } else {
         source->SetVolume(0.0f);
         source->SetPitch(1.0f);
@@ -464,7 +493,7 @@ void NUVEK_WheelCollider::SkidSound() {
     } else {
       source->SetVolume(0.0f);
       source->SetPitch(1.0f);
-      if (source->volume() <= 0.05f && source->IsPlaying()) source->Stop();
+      if (source->volume() <= kSkidSilentVolume && source->IsPlaying()) source->Stop();
     }
   }
   bumpForce = wheelHit.force - oldForce;

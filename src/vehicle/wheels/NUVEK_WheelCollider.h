@@ -42,14 +42,26 @@ struct NUVEK_WheelServices {
 
 class NUVEK_WheelCollider : public NUVEK_Component {
  public:
+  // --- set by data, in the order Reflect() lists them ------------------------------------------
+  bool alignWheels = true;        ///< move the wheel model each frame
+  engine::Ref<engine::Transform> wheelModel;  ///< visible wheel; replaced by its pivot at start
+  float width = 0.25f;            ///< m, skid-mark width
+  float camber = 0.0f;            ///< degrees, model tilt about the forward axis
+  float caster = 0.0f;            ///< degrees, model tilt about the right axis
+  float offset = 0.0f;            ///< m, sideways model offset (outwards)
+  bool drawSkid = true;           ///< lay skid marks
+  float deflatedRadiusMultiplier = 0.8f;     ///< radius factor when flat
+  float deflatedStiffnessMultiplier = 0.5f;  ///< grip factor when flat
+  bool driftMode = false;         ///< drift friction shaping (set by the handling preset)
+  float minForwardStiffnessForDrift = 0.75f;   ///< lower bound of the forward curve values in drift mode
+  float maxForwardStiffnessForDrift = 1.25f;   ///< upper bound of the forward curve values in drift mode
+  float minSidewaysStiffnessForDrift = 0.45f;  ///< lower bound of the sideways curve values in drift mode
+  float maxSidewaysStiffnessForDrift = 1.0f;   ///< upper bound of the sideways curve values in drift mode
+
+  // --- run-time state -----------------------------------------------------------------------
   engine::Ref<engine::WheelCollider> _wheelCollider;  ///< the engine collider on this object
   engine::Ref<NUVEK_Axle> connectedAxle;              ///< set by the axle each physics step
   engine::WheelHit wheelHit;                          ///< last contact read
-
-  // --- authored ---------------------------------------------------------------------------
-  bool alignWheels = true;        ///< move the wheel model each frame
-
-  // --- run-time state -----------------------------------------------------------------------
   bool isGrounded = false;        ///< touching ground this step
   bool isSkidding = false;        ///< totalSlip at or above the ground's slip
   int groundIndex = 0;            ///< index into the ground materials' frictions
@@ -57,30 +69,12 @@ class NUVEK_WheelCollider : public NUVEK_Component {
   float brakeTorque = 0.0f;       ///< N·m collected this step
   float steerInput = 0.0f;        ///< cleared by Reload(); not otherwise used
   float handbrakeInput = 0.0f;    ///< 0..1, handbrake share collected this step
-
-  // --- authored ---------------------------------------------------------------------------
-  engine::Ref<engine::Transform> wheelModel;  ///< visible wheel; replaced by its pivot at start
-  float width = 0.25f;            ///< m, skid-mark width
-
-  // --- run-time state -----------------------------------------------------------------------
   float wheelRotation = 0.0f;     ///< degrees, rolling angle of the model (kept within ±360)
-
-  // --- authored ---------------------------------------------------------------------------
-  float camber = 0.0f;            ///< degrees, model tilt about the forward axis
-  float caster = 0.0f;            ///< degrees, model tilt about the right axis
-  float offset = 0.0f;            ///< m, sideways model offset (outwards)
-
-  // --- run-time state -----------------------------------------------------------------------
   float totalSlip = 0.0f;                 ///< smoothed mean of |forward slip| and |sideways slip|
   float wheelSlipAmountSideways = 0.0f;   ///< smoothed signed sideways slip
   float wheelSlipAmountForward = 0.0f;    ///< smoothed signed forward slip
   float bumpForce = 0.0f;         ///< N, change of the contact force since the last step
   float oldForce = 0.0f;          ///< N, the contact force of the last step
-
-  // --- authored ---------------------------------------------------------------------------
-  bool drawSkid = true;           ///< lay skid marks
-
-  // --- run-time state -----------------------------------------------------------------------
   int lastSkidmark = -1;          ///< index of the last skid-mark segment, -1 for none
   engine::WheelFrictionCurve forwardFrictionCurve;       ///< applied each step (from the collider at start)
   engine::WheelFrictionCurve sidewaysFrictionCurve;      ///< applied each step (from the collider at start)
@@ -93,23 +87,8 @@ class NUVEK_WheelCollider : public NUVEK_Component {
   float cutTractionTCS = 0.0f;    ///< cut factor from the stability aids for this step
   float cutBrakeABS = 0.0f;       ///< cut factor from the stability aids for this step
   bool deflated = false;          ///< the tyre is flat
-
-  // --- authored ---------------------------------------------------------------------------
-  float deflatedRadiusMultiplier = 0.8f;     ///< radius factor when flat
-  float deflatedStiffnessMultiplier = 0.5f;  ///< grip factor when flat
-
-  // --- run-time state -----------------------------------------------------------------------
   float defRadius = -1.0f;        ///< m, radius before deflating (-1: not yet taken)
-
-  // --- authored ---------------------------------------------------------------------------
-  bool driftMode = false;         ///< drift friction shaping (set by the handling preset)
-  float minForwardStiffnessForDrift = 0.75f;   ///< lower bound of the forward curve values in drift mode
-  float maxForwardStiffnessForDrift = 1.25f;   ///< upper bound of the forward curve values in drift mode
-  float minSidewaysStiffnessForDrift = 0.45f;  ///< lower bound of the sideways curve values in drift mode
-  float maxSidewaysStiffnessForDrift = 1.0f;   ///< upper bound of the sideways curve values in drift mode
-
-  // --- run-time state -----------------------------------------------------------------------
-  float sqrVel = 0.0f;            ///< drift slide measure
+  float sqrVel = 0.0f;            ///< drift slide measure: sideways speed² / 50 (m/s)², plus forward spin
 
   /// The engine wheel collider on this object, found on first use.
   engine::WheelCollider* WheelCollider();
@@ -163,5 +142,5 @@ class NUVEK_WheelCollider : public NUVEK_Component {
   /// Combined world bounds of the mesh renderers on the model and below it; false without any.
   static bool ModelBounds(const engine::Transform* model, engine::Vector3& centre, engine::Vector3& extents);
   engine::Rigidbody* Body();
-  bool loggedNoGround_ = false;
+  bool loggedNoGround_ = false;  ///< the missing-ground error was logged once
 };
