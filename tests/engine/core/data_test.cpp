@@ -10,7 +10,6 @@
 #include "engine/core/JsonReflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -83,18 +82,12 @@ struct Record {
 class DataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
     Log::SetEcho(false);
-    Log::ClearCaptured();
     dir = std::filesystem::temp_directory_path() / ("nuvek_data_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     Assets::SetRoots({dir.string()});
-    Assets::Clear();
   }
-  void TearDown() override {
-    Assets::Clear();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& rel, const std::string& text) {
     std::filesystem::create_directories((dir / rel).parent_path());
     std::ofstream(dir / rel) << text;

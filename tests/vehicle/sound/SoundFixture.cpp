@@ -19,17 +19,9 @@ int CountSources(engine::GameObject* root) {
 }  // namespace soundtest
 
 void SoundTest::SetUp() {
-  engine::Time::Reset();
   engine::Log::SetEcho(false);
-  engine::Log::ClearCaptured();
   soundtest::UseGameAssets();
   ASSERT_TRUE(engine::AudioDevice::Init(engine::AudioOutputMode::Null()));
-}
-
-void SoundTest::TearDown() {
-  engine::AudioDevice::Shutdown();
-  NUVEK_Settings::ResetInstance();
-  engine::Assets::Clear();
 }
 
 void SoundTest::Build(bool withEngine) {
