@@ -206,6 +206,7 @@ TEST_P(Wheels, PushBeyondThePeakGripSlidesABrakedCarInEveryDirection) {
   const float excessOnly = (kPush - 1.0f) * kG * kSeconds;
   for (float degrees : {0.0f, 45.0f, 90.0f}) {
     SCOPED_TRACE(::testing::Message() << degrees << " degrees from the car's heading");
+    world.reset();  // the old world goes first, so the new one is current
     world = std::make_unique<World>();
     Time::Reset();
     Time::SetFixedDeltaTime(kStep);
