@@ -1,8 +1,7 @@
 #pragma once
 // A complete small sedan built in code on a flat ground box, for vehicle tests.
 //
-//   engine::Time::Reset();
-//   engine::World world;
+//   engine::World world;                              // the clock starts at 0 in every test
 //   TestVehicle car = BuildTestVehicle(world);        // rear-wheel drive, engine running
 //   SettleTestVehicle(world);                         // let it sit down on its springs
 //   car.Hold(1.0f, 0.0f, 0.0f, 0.0f);                 // full throttle from the next step on
@@ -35,7 +34,7 @@
 // applied: overrideBehavior off) and a NUVEK_GroundMaterials whose entry 0 is the asphalt of the
 // ground box; change them through CurrentTestVehicleAssets() before building, or install your own
 // and build with installAssets off. A second sedan in the same world: ground and installAssets
-// off. Call engine::Time::Reset() before the first frame: the clock is global.
+// off. The clock is global: a test that builds a second world resets it before the first frame.
 #include <memory>
 
 #include "engine/core/Component.h"

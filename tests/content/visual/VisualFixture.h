@@ -70,14 +70,9 @@ class TrackViewTest : public ::testing::Test {
   static constexpr const char* kBrake = "<Gamepad>/leftTrigger";
   static constexpr const char* kThrottle = "<Gamepad>/rightTrigger";
 
+  // The window and the renderer are shared by the tests of the suite; everything else starts afresh
+  // in every test, as process-wide state does.
   static void SetUpTestSuite() {
-    engine::Log::SetEcho(false);
-    std::vector<std::string> roots;
-    if (const char* env = std::getenv("NUVEK_RESOURCES"); env && *env) roots.push_back(env);
-    roots.push_back(NUVEK_SOURCE_RESOURCES);
-    roots.push_back(std::string(NUVEK_BINARY_DIR) + "/generated");
-    engine::Assets::SetRoots(roots);
-    engine::AudioDevice::Init(engine::AudioOutputMode::Null());
     engine::WindowSettings ws;
     ws.title = "track view test";
     ws.width = kWidth;
@@ -95,12 +90,18 @@ class TrackViewTest : public ::testing::Test {
     renderer_ = nullptr;
     delete window_;
     window_ = nullptr;
-    engine::AudioDevice::Shutdown();
   }
 
   void SetUp() override {
     ASSERT_TRUE(window_ && window_->isOpen()) << "no offscreen GL context";
     ASSERT_TRUE(renderer_->isGpu());
+    engine::Log::SetEcho(false);
+    std::vector<std::string> roots;
+    if (const char* env = std::getenv("NUVEK_RESOURCES"); env && *env) roots.push_back(env);
+    roots.push_back(NUVEK_SOURCE_RESOURCES);
+    roots.push_back(std::string(NUVEK_BINARY_DIR) + "/generated");
+    engine::Assets::SetRoots(roots);
+    engine::AudioDevice::Init(engine::AudioOutputMode::Null());
     NewWorld();
   }
   /// A fresh world with the render system on the shared renderer, clocks and pad at zero.
@@ -117,10 +118,7 @@ class TrackViewTest : public ::testing::Test {
     rs->SetRenderer(renderer_);
     rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
   }
-  void TearDown() override {
-    world_.reset();
-    engine::Input::Reset();
-  }
+  void TearDown() override { world_.reset(); }
 
   /// Loads a shipped scene and lets the vehicles settle on their springs and the camera close in.
   void Load(const std::string& scene, float settleSeconds = 1.0f) {

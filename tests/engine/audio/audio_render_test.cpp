@@ -16,7 +16,6 @@
 #include "engine/audio/AudioVoice.h"
 #include "engine/audio/WavFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -54,17 +53,7 @@ std::vector<double> Slice(const std::vector<double>& x, size_t from, size_t len)
   return {x.begin() + static_cast<long>(from), x.begin() + static_cast<long>(from + len)};
 }
 
-class AudioRenderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Time::Reset();
-    Log::ClearCaptured();
-  }
-  void TearDown() override {
-    AudioDevice::SetMaxSources(-1);
-    AudioDevice::Shutdown();
-  }
-};
+class AudioRenderTest : public ::testing::Test {};
 
 // The case the output exists for: a loop of 600 frames that runs far faster than real time still
 // leaves 10 s of sound in the file, at the clip's own pitch, from the first second to the last.

@@ -15,7 +15,6 @@
 #include "engine/audio/AudioVoice.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace {
@@ -25,12 +24,7 @@ using audiotest::Tone;
 
 class AudioSourceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Time::Reset();
-    Log::ClearCaptured();
-    ASSERT_TRUE(AudioDevice::Init(AudioOutputMode::Null()));
-  }
-  void TearDown() override { AudioDevice::Shutdown(); }
+  void SetUp() override { ASSERT_TRUE(AudioDevice::Init(AudioOutputMode::Null())); }
 
   // A looping source with a clip on a new object.
   AudioSource* LoopingSource(const std::string& name, bool playOnAwake, Transform* parent = nullptr) {
@@ -146,7 +140,6 @@ TEST_F(AudioSourceTest, TheLastEnabledListenerCarriesTheEars) {
 }
 
 TEST_F(AudioSourceTest, ClipAssetsLoadFromWaveFilesByName) {
-  Assets::Clear();
   Assets::SetRoots({audiotest::TempPath("no-such-root"), std::string(NUVEK_TEST_BINARY_DIR) + "/generated"});
   auto clip = Assets::Load<AudioClip>("clips/engine_idle_on");
   ASSERT_NE(clip, nullptr);
@@ -156,8 +149,6 @@ TEST_F(AudioSourceTest, ClipAssetsLoadFromWaveFilesByName) {
 
   EXPECT_EQ(Assets::Load<AudioClip>("clips/no_such_clip"), nullptr);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "clips/no_such_clip.wav"));
-  Assets::Clear();
-  Assets::SetRoots({});
 }
 
 TEST_F(AudioSourceTest, CopiesCarryEverySetting) {

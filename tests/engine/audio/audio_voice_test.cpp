@@ -20,15 +20,7 @@ using audiotest::Tone;
 
 class AudioVoiceTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::ClearCaptured();
-    ASSERT_TRUE(AudioDevice::Init(AudioOutputMode::Null()));
-  }
-  void TearDown() override {
-    AudioDevice::SetPause(false);
-    AudioDevice::SetMaxSources(-1);
-    AudioDevice::Shutdown();
-  }
+  void SetUp() override { ASSERT_TRUE(AudioDevice::Init(AudioOutputMode::Null())); }
 };
 
 TEST_F(AudioVoiceTest, PlaysUntilTheClipEndsUnlessLooping) {

@@ -10,7 +10,6 @@
 #include "engine/core/JsonReflect.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneLoader.h"
-#include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 
@@ -83,18 +82,12 @@ struct Record {
 class DataTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
     Log::SetEcho(false);
-    Log::ClearCaptured();
     dir = std::filesystem::temp_directory_path() / ("nuvek_data_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "scenes");
     Assets::SetRoots({dir.string()});
-    Assets::Clear();
   }
-  void TearDown() override {
-    Assets::Clear();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& rel, const std::string& text) {
     std::filesystem::create_directories((dir / rel).parent_path());
     std::ofstream(dir / rel) << text;
@@ -217,13 +210,28 @@ TEST_F(DataTest, SceneLeavesOutAnObjectWhoseTemplateIsBroken) {
   EXPECT_FALSE(manager->GetComponent<Axle>()->left);
 }
 
-TEST_F(DataTest, UnknownTypesAndFieldsWarnAndLoadingGoesOn) {
-  Write("scenes/Odd.json", R"({"name":"Odd","objects":[{"name":"A","components":[
-      {"type":"NoSuchThing"},{"type":"Wheel","radius":0.5,"colour":3}]}]})");
+// Unknown types, fields and object keys (a misspelt "position") are warnings naming the file and
+// the place; the rest of the node loads.
+TEST_F(DataTest, UnknownTypesFieldsAndKeysWarnAndLoadingGoesOn) {
+  Write("vehicles/Van.json", R"({"name":"Van","children":[{"name":"Roof","tint":[1,0,0]}]})");
+  Write("scenes/Odd.json", R"({"name":"Odd","objects":[{"name":"A","positon":[0,2,0],"components":[
+      {"type":"NoSuchThing"},{"type":"Wheel","radius":0.5,"colour":3}],
+     "children":[{"name":"B","scale":[2,2,2],"visible":false}]},
+    {"name":"Van","template":"vehicles/Van","position":[5,0,0],"driver":"Sam"}]})");
   ASSERT_TRUE(world.LoadScene("Odd"));
-  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "NoSuchThing"));
-  EXPECT_TRUE(Log::Contains(LogLevel::Warning, "colour"));
+  for (const char* warning : {
+           "scenes/Odd.json: /objects/0/components/0/type: unknown component type \"NoSuchThing\"",
+           "scenes/Odd.json: /objects/0/components/1/colour",
+           "scenes/Odd.json: /objects/0/positon: unknown key \"positon\"",
+           "scenes/Odd.json: /objects/0/children/0/visible: unknown key \"visible\"",
+           "scenes/Odd.json: /objects/1/driver: unknown key \"driver\"",
+           "vehicles/Van.json: /children/0/tint: unknown key \"tint\"",
+       })
+    EXPECT_TRUE(Log::Contains(LogLevel::Warning, warning)) << warning;
+  EXPECT_EQ(Log::Count(LogLevel::Error), 0);
   EXPECT_FLOAT_EQ(world.Find("A")->GetComponent<Wheel>()->radius, 0.5f);
+  EXPECT_EQ(world.Find("B")->transform()->localScale(), Vector3(2, 2, 2));
+  EXPECT_FLOAT_EQ(world.Find("Van")->transform()->position().x, 5.0f);
 }
 
 TEST_F(DataTest, MissingSceneAndAssetAreErrorsNotCrashes) {

@@ -54,10 +54,7 @@ class LateOnly : public Component {
 
 class LifecycleTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Time::Reset();
-    g_log.clear();
-  }
+  void SetUp() override { g_log.clear(); }
   World world;
 };
 }  // namespace

@@ -33,7 +33,6 @@ class Runner : public Component {
 
 class RoutineTest : public ::testing::Test {
  protected:
-  void SetUp() override { Time::Reset(); }
   World world;
 };
 }  // namespace

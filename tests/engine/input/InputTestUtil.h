@@ -15,15 +15,7 @@ namespace input_test {
 
 class InputTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Log::SetEcho(false);
-    engine::Log::ClearCaptured();
-    engine::Input::Reset();
-  }
-  void TearDown() override {
-    engine::Input::Reset();
-    engine::Log::SetEcho(true);
-  }
+  void SetUp() override { engine::Log::SetEcho(false); }
   /// One input frame: devices changed by `events`, then processed with `dt` seconds.
   static void Frame(const std::function<void(engine::InputDeviceState&)>& events = {}, float dt = 1.0f / 60.0f) {
     engine::Input::BeginFrame();

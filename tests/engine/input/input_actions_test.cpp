@@ -124,6 +124,43 @@ TEST_F(ActionsTest, TwoDimensionalCompositeAndUnclampedValues) {
   EXPECT_EQ(throttle->ReadValue<Vector2>(), Vector2(3, 0));
 }
 
+// A stick dead zone reads 0 inside and rescales the rest, so the value leaves 0 without a jump at
+// the edge and reaches full deflection at the upper bound (the default is 0.125 .. 0.925).
+TEST_F(ActionsTest, StickDeadZoneReadsZeroInsideAndTheFullRangeFromItsEdge) {
+  const int stickBinding = steer->FindBindingIndex("s-stick");
+  auto steerAt = [&](float stick) {
+    Frame([&](InputDeviceState& d) { Set(d, "<Gamepad>/leftStick/x", stick); });
+    return steer->ReadValue<float>();
+  };
+  const struct {
+    const char* processors;
+    float stick, expected;
+  } cases[] = {
+      {"axisDeadzone(min=0.2,max=0.9)", 0.1f, 0.0f},   {"axisDeadzone(min=0.2,max=0.9)", -0.2f, 0.0f},
+      {"axisDeadzone(min=0.2,max=0.9)", 0.55f, 0.5f},  {"axisDeadzone(min=0.2,max=0.9)", -0.55f, -0.5f},
+      {"axisDeadzone(min=0.2,max=0.9)", 0.9f, 1.0f},   {"axisDeadzone(min=0.2,max=0.9)", -1.0f, -1.0f},
+      {"axisDeadzone", 0.1f, 0.0f},                    {"axisDeadzone", 0.525f, 0.5f},
+      {"axisDeadzone", 0.95f, 1.0f},                   {"axisDeadzone(min=0.2,max=0.9),scale(factor=2)", 0.55f, 1.0f},
+  };
+  for (const auto& c : cases) {
+    InputBindingOverride o;
+    o.processors = c.processors;
+    ASSERT_TRUE(steer->ApplyBindingOverride(stickBinding, o)) << c.processors;
+    EXPECT_NEAR(steerAt(c.stick), c.expected, 1e-5f) << c.processors << " at " << c.stick;
+  }
+  // A slow push across the whole range: the value never jumps.
+  InputBindingOverride o;
+  o.processors = "axisDeadzone(min=0.2,max=0.9)";
+  ASSERT_TRUE(steer->ApplyBindingOverride(stickBinding, o));
+  float last = 0.0f;
+  for (int i = 0; i <= 100; ++i) {
+    const float value = steerAt(0.01f * static_cast<float>(i));
+    EXPECT_GE(value, last) << "at " << 0.01f * static_cast<float>(i);
+    EXPECT_LT(value - last, 0.015f) << "jumps at " << 0.01f * static_cast<float>(i);
+    last = value;
+  }
+}
+
 TEST_F(ActionsTest, ButtonPerformsOnPressAndCancelsOnRelease) {
   Record(horn);
   Frame([](InputDeviceState& d) { d.SetKey(Key::H, true); });

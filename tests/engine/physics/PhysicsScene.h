@@ -17,16 +17,10 @@ using namespace engine;
 
 constexpr float kStep = 0.02f;  // s, one physics step per frame in these tests
 
-/// A world with fixed 50 Hz steps and the default layer matrix.
+/// A world with fixed 50 Hz steps (the layer matrix and gravity start at their defaults in every test).
 class PhysicsScene : public ::testing::Test {
  protected:
-  PhysicsScene() {
-    Time::Reset();
-    Time::SetFixedDeltaTime(kStep);
-    Physics::ResetLayerCollisions();
-    Physics::SetGravity({0, -9.81f, 0});
-  }
-  ~PhysicsScene() override { Physics::ResetLayerCollisions(); }
+  PhysicsScene() { Time::SetFixedDeltaTime(kStep); }
 
   /// A box object; with mass > 0 it gets a rigid body.
   GameObject* Box(const char* name, Vector3 position, Vector3 size, float mass = 0.0f, Transform* parent = nullptr) {

@@ -195,6 +195,35 @@ TEST_P(Wheels, HeldOnTenPercentSlopeByBrakeTorque) {
   EXPECT_GT(car.forwardSpeed(), 1.5f) << "released, it rolls down the slope";
 }
 
+// Grip is one budget for both directions (the friction ellipse): pushed on the ground at 1.2 g,
+// a braked car slides off whichever way the push points, as the forward and the sideways grip of
+// a wheel do not add up to more than the peak of either. Near standstill each direction may
+// stick up to its own peak, so this is where the budget has to hold.
+TEST_P(Wheels, PushBeyondThePeakGripSlidesABrakedCarInEveryDirection) {
+  constexpr float kPush = 1.2f;      // × weight
+  constexpr float kSeconds = 0.16f;  // of pushing
+  // Speed the push beyond the peak grip (1 × weight) gives in that time.
+  const float excessOnly = (kPush - 1.0f) * kG * kSeconds;
+  for (float degrees : {0.0f, 45.0f, 90.0f}) {
+    SCOPED_TRACE(::testing::Message() << degrees << " degrees from the car's heading");
+    world.reset();  // the old world goes first, so the new one is current
+    world = std::make_unique<World>();
+    Time::Reset();
+    Time::SetFixedDeltaTime(kStep);
+    TestCar car = SettledCar();
+    car.Brake(20000.0f, 20000.0f);
+    Seconds(1.0f);
+    const float a = degrees * 0.0174533f;
+    const Vector3 push = Vector3(std::sin(a), 0.0f, std::cos(a)) * (kPush * TestCar::kMass * kG);
+    for (int i = 0; i < static_cast<int>(std::lround(kSeconds / kStep)); ++i) {
+      car.body->AddForce(push);
+      Steps(1);
+    }
+    const float along = Vector3::Dot(car.body->velocity(), push.normalized());
+    EXPECT_GT(along, 0.75f * excessOnly) << "held by more grip than the tyres have";
+  }
+}
+
 TEST_P(Wheels, CornersAtTheLimitNearOneG) {
   Ground(3000.0f);
   TestCar car = Car({0, 0.45f, 0});

@@ -39,22 +39,20 @@ void WriteBytes(const fs::path& file, const std::string& bytes) {
   out << bytes;
 }
 
-// Each test gets its own folder and starts on a fresh in-memory store with a quiet, empty log.
+// Each test gets its own folder and starts on a fresh in-memory store (as every test does) with a
+// quiet log.
 class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    Log::ClearCaptured();
-    PlayerPrefs::Close();
     std::string pattern = (fs::temp_directory_path() / "nuvek_prefs_XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
   }
   void TearDown() override {
-    PlayerPrefs::Close();
+    PlayerPrefs::Close();  // before its file goes
     std::error_code ec;
     fs::remove_all(dir_, ec);
-    Log::SetEcho(true);
   }
   fs::path dir_;  ///< scratch folder of this test
 };

@@ -7,7 +7,6 @@
 
 #include "RenderFixture.h"
 #include "engine/core/Asset.h"
-#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/LensFlare.h"
@@ -33,7 +32,6 @@ class SceneTest : public RenderTest {
   void SetUp() override {
     RenderTest::SetUp();
     if (HasFatalFailure()) return;
-    Time::Reset();
     system = RenderSystem::Of(&world);
     system->SetRenderer(&renderer);
     system->SetTargetSize(window.drawableWidth(), window.drawableHeight());

@@ -28,19 +28,12 @@ class RenderAssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    Log::ClearCaptured();
-    savedRoots_ = Assets::Roots();
     // One folder per test: ctest runs the tests of this file in parallel processes.
     root_ = std::string(NUVEK_TEST_BINARY_DIR) + "/render_assets_test/" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::remove_all(root_);
     std::filesystem::create_directories(root_ + "/materials");
     Assets::SetRoots({root_});
-    Assets::Clear();
-  }
-  void TearDown() override {
-    Assets::Clear();
-    Assets::SetRoots(savedRoots_);
   }
   void Write(const std::string& relative, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(root_ + "/" + relative).parent_path());
@@ -49,7 +42,6 @@ class RenderAssetsTest : public ::testing::Test {
   const std::string& Root() const { return root_; }
 
  private:
-  std::vector<std::string> savedRoots_;
   std::string root_;
 };
 

@@ -21,12 +21,7 @@ namespace {
 
 class HeadlessRenderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Log::SetEcho(false);
-    Log::ClearCaptured();
-    Time::Reset();
-  }
-  void TearDown() override { Time::Reset(); }
+  void SetUp() override { Log::SetEcho(false); }
 
   MeshRenderer* AddBox(const std::string& name, Vector3 position, Transform* parent = nullptr) {
     GameObject* go = world.CreateObject(name, parent);

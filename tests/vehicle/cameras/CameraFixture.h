@@ -94,25 +94,18 @@ struct CarOptions {
 class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
     engine::Log::SetEcho(false);
-    engine::Log::ClearCaptured();
-    NUVEK_Events::ClearAll();
-    NUVEK_InputManager::ClearEvents();
     engine::Random::Global().Seed(7);
     auto settings = std::make_shared<NUVEK_Settings>();
     settings->overrideBehavior = false;
     settings->autoSaveLoadInputRebind = false;
-    engine::Assets::Clear();
     engine::Assets::Add(typeid(NUVEK_Settings), "NUVEK_Settings", settings);
-    NUVEK_Settings::ResetInstance();
     MakeSceneServices();
   }
   void TearDown() override {
     // A camera test that logs an error has set something up wrong (or found a fault).
     for (const engine::LogEntry& e : engine::Log::Captured())
       if (e.level != engine::LogLevel::Info) ADD_FAILURE() << "logged: " << e.text;
-    NUVEK_Settings::ResetInstance();
   }
 
   /// The scene manager (made first, so it hears the camera announce itself; it does not make

@@ -54,11 +54,7 @@ struct VehicleParts {
 
 class DrivetrainTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Time::Reset();
-    engine::Log::SetEcho(false);
-    engine::Log::ClearCaptured();
-  }
+  void SetUp() override { engine::Log::SetEcho(false); }
 
   /// Builds the vehicle inactive, wires it, then activates it (creation and enable hooks run).
   void Build(const VehicleParts& parts = {}) {

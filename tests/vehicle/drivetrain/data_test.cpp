@@ -16,12 +16,8 @@ class DrivetrainDataTest : public DrivetrainTest {
     dir = std::filesystem::temp_directory_path() / ("nuvek_drivetrain_data_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "vehicles");
     engine::Assets::SetRoots({dir.string()});
-    engine::Assets::Clear();
   }
-  void TearDown() override {
-    engine::Assets::Clear();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
   std::filesystem::path dir;
 };

@@ -27,18 +27,12 @@ namespace {
 class FrameworkTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
     Log::SetEcho(false);
-    Log::ClearCaptured();
-    NUVEK_Events::ClearAll();
     // A settings asset made in code: one preset, so that presets apply.
     auto settings = std::make_shared<NUVEK_Settings>();
     settings->behaviorTypes.resize(1);
-    Assets::Clear();
     Assets::Add(typeid(NUVEK_Settings), "NUVEK_Settings", settings);
-    NUVEK_Settings::ResetInstance();
   }
-  void TearDown() override { NUVEK_Settings::ResetInstance(); }
 
   // A vehicle tree built as a template and copied in, so that all hooks run as in the game.
   struct Car {
@@ -222,12 +216,7 @@ TEST_F(FrameworkTest, ChildLookupSearchesDirectChildrenOnly) {
 
 TEST(FrameworkAssets, MissingSettingsAssetIsAnErrorNamingIt) {
   Log::SetEcho(false);
-  Log::ClearCaptured();
   Assets::SetRoots({"/nonexistent-resource-folder"});
-  Assets::Clear();
-  NUVEK_Settings::ResetInstance();
   EXPECT_EQ(NUVEK_Settings::Instance(), nullptr);
   EXPECT_TRUE(Log::Contains(LogLevel::Error, "NUVEK_Settings"));
-  NUVEK_Settings::ResetInstance();
-  Assets::Clear();
 }

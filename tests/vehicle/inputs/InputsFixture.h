@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the driver-input tests: a fresh clock, log, input state, preference store and
-// event hubs; the shipped action collection from resources/; the test sedan on demand, with a
+// Shared set-up of the driver-input tests (every test starts on a fresh clock, log, input state,
+// preference store and event hubs): the shipped action collection from resources/; the test sedan on demand, with a
 // lights manager, an add-on holder with a trailer attacher, and the test driver switched off so
 // that the input component's own values reach the car controller.
 #include <gtest/gtest.h>
@@ -32,29 +32,11 @@
 class InputsTest : public ::testing::Test {
  protected:
   InputsTest() {
-    engine::Time::Reset();
     engine::Log::SetEcho(false);
-    engine::Log::ClearCaptured();
-    ResetStatics();
     engine::Assets::SetRoots({NUVEK_SOURCE_RESOURCES});
     engine::Input::LoadAxesFromResources();
-    engine::PlayerPrefs::DeleteAll();
     settings = InstallTestVehicleAssets().settings.get();
     NUVEK_Events::OnNUVEKUIInformer.Subscribe(this, [this](const std::string& text) { informed.push_back(text); });
-  }
-  ~InputsTest() override {
-    ResetStatics();
-    engine::Assets::SetRoots({});
-    engine::Log::SetEcho(true);
-  }
-  static void ResetStatics() {
-    engine::Input::Reset();
-    NUVEK_InputManager::ClearEvents();
-    NUVEK_InputManager::mobileInputsSource = nullptr;
-    NUVEK_Events::ClearAll();
-    engine::Assets::Clear();
-    NUVEK_InputActions::ResetInstance();
-    NUVEK_RebindSaveLoad::ResetState();
   }
 
   /// The sedan with lights, an add-on holder and a trailer attacher; the test driver is off.

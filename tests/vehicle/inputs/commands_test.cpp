@@ -25,6 +25,7 @@ class Commands : public InputsTest {
   TestVehicle* car = nullptr;
   NUVEK_Lights* lamps = nullptr;
   NUVEK_TruckTrailer* trailer = nullptr;
+  int detachCommands = 0;  ///< trailer-detach commands heard, once a test listens
 };
 
 struct CommandCase {
@@ -111,11 +112,24 @@ TEST_F(Commands, EachCommandActsOnThePlayersVehicleAndAnnouncesItself) {
        "Switched ESP To True"},
       {"TCS", [](C& t) { t.car->stability->TCS = true; }, &M::TCS, [](C& t) { return !t.car->stability->TCS; },
        "Switched TCS To False"},
-      {"trailer detach with a trailer attached", [](C& t) { t.attachers[0]->attachedTrailer = t.trailer; },
-       &M::TrailDetach, [](C&) { return true; }, "Trailer Detached"},
-      {"trailer detach without a trailer does nothing", [](C& t) { t.attachers[0]->attachedTrailer.reset(); },
-       &M::TrailDetach, [](C&) { return true; }, nullptr},
+      // The trailer's coupling joint is not built yet: what shows is the command going out once
+      // and reaching the trailer the player's attacher holds, which it keeps as the last one coupled.
+      {"trailer detach with a trailer attached",
+       [](C& t) {
+         t.attachers[0]->attachedTrailer = t.trailer;
+         t.detachCommands = 0;
+       },
+       &M::TrailDetach,
+       [](C& t) { return t.detachCommands == 1 && t.attachers[0]->attachedTrailer.get() == t.trailer; },
+       "Trailer Detached"},
+      {"trailer detach without a trailer does nothing",
+       [](C& t) {
+         t.attachers[0]->attachedTrailer.reset();
+         t.detachCommands = 0;
+       },
+       &M::TrailDetach, [](C& t) { return t.detachCommands == 1 && !t.attachers[0]->attachedTrailer; }, nullptr},
   };
+  M::OnTrailerDetach.Subscribe(&detachCommands, [this] { ++detachCommands; });
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.name);
     c.prepare(*this);

@@ -46,15 +46,10 @@ NUVEK_REGISTER_COMPONENT(BrakePedal);
 class LightsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
     Log::SetEcho(false);
-    Log::ClearCaptured();
-    NUVEK_Events::ClearAll();
     settings = std::make_shared<NUVEK_Settings>();
     settings->overrideBehavior = false;
-    Assets::Clear();
     Assets::Add(typeid(NUVEK_Settings), "NUVEK_Settings", settings);
-    NUVEK_Settings::ResetInstance();
     t = Template::Create("Car");
     t->root->AddComponent<NUVEK_CarController>();
     pedal = t->root->AddComponent<BrakePedal>();
@@ -64,8 +59,6 @@ class LightsTest : public ::testing::Test {
     manager = t->AddObject("Lights")->AddComponent<NUVEK_Lights>();
     model = t->AddObject("Model");
   }
-  void TearDown() override { NUVEK_Settings::ResetInstance(); }
-
   /// A lamp of the template: an engine light (authored bright, so the reset on enable shows) and
   /// its NUVEK_Light.
   NUVEK_Light* AddLamp(const std::string& name, Type type, GameObject* parent = nullptr) {

@@ -34,21 +34,12 @@ namespace {
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
     Log::SetEcho(false);
-    Log::ClearCaptured();
-    NUVEK_Events::ClearAll();
-    NUVEK_SceneManagerServices::Reset();
-    NUVEK_WheelServices::Reset();
     settings = std::make_shared<NUVEK_Settings>();
     settings->overrideBehavior = false;
-    Assets::Clear();
     Assets::Add(typeid(NUVEK_Settings), "NUVEK_Settings", settings);
-    NUVEK_Settings::ResetInstance();
     // An empty action collection, so the bindings the manager loads and saves have a home.
     Assets::Add(typeid(NUVEK_InputActions), "NUVEK_InputActions", std::make_shared<NUVEK_InputActions>());
-    NUVEK_InputActions::ResetInstance();
-    PlayerPrefs::DeleteAll();
     sedan = Template::Create("Sedan");
     sedan->root->AddComponent<NUVEK_CarController>();
     sedan->AddObject("Engine")->AddComponent<NUVEK_Engine>();
@@ -56,15 +47,6 @@ class SceneTest : public ::testing::Test {
     NUVEK_Events::OnVehicleChanged.Subscribe(this, [this] { ++changed; });
     NUVEK_Events::OnVehicleChangedToVehicle.Subscribe(this, [this](NUVEK_CarController* v) { changedTo.push_back(v); });
   }
-  void TearDown() override {
-    NUVEK_Settings::ResetInstance();
-    NUVEK_InputActions::ResetInstance();
-    PlayerPrefs::DeleteAll();
-    NUVEK_SceneManagerServices::Reset();
-    NUVEK_WheelServices::Reset();
-    Time::Reset();
-  }
-
   NUVEK_SceneManager* MakeManager() {
     return world.CreateObject("NUVEK_SceneManager")->AddComponent<NUVEK_SceneManager>();
   }

@@ -32,17 +32,9 @@ testing::AssertionResult ReadMono(const std::string& path, std::vector<double>& 
 }  // namespace soundtest
 
 void SoundTest::SetUp() {
-  engine::Time::Reset();
   engine::Log::SetEcho(false);
-  engine::Log::ClearCaptured();
   soundtest::UseGameAssets();
   ASSERT_TRUE(engine::AudioDevice::Init(engine::AudioOutputMode::Null()));
-}
-
-void SoundTest::TearDown() {
-  engine::AudioDevice::Shutdown();
-  NUVEK_Settings::ResetInstance();
-  engine::Assets::Clear();
 }
 
 void SoundTest::Build(bool withEngine) {

@@ -23,9 +23,7 @@ namespace soundtest {
 
 /// Resource folders: the source tree's resources and the build's synthesised clips.
 inline void UseGameAssets() {
-  engine::Assets::Clear();
   engine::Assets::SetRoots({NUVEK_SOURCE_RESOURCES, std::string(NUVEK_TEST_BINARY_DIR) + "/generated"});
-  NUVEK_Settings::ResetInstance();
 }
 
 /// A mono sine clip at 44.1 kHz.
@@ -42,7 +40,6 @@ testing::AssertionResult ReadMono(const std::string& path, std::vector<double>& 
 class SoundTest : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   /// Builds the vehicle inactive, then activates it. `withEngine` false leaves the engine out.
   void Build(bool withEngine = true);

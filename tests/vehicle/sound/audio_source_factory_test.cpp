@@ -18,13 +18,10 @@ using soundtest::Tone;
 class AudioSourceFactoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
     ASSERT_TRUE(engine::AudioDevice::Init(engine::AudioOutputMode::Null()));
     owner = world.CreateObject("Car");
     owner->transform()->SetPositionAndRotation({10, 0, 5}, Quaternion::Euler(0, 90, 0));
   }
-  void TearDown() override { engine::AudioDevice::Shutdown(); }
-
   engine::World world;
   GameObject* owner = nullptr;
 };

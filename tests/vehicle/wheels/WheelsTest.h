@@ -1,6 +1,6 @@
 #pragma once
-// Shared set-up of the drive-train end tests: a fresh clock and log, a world, and the test sedan
-// on demand.
+// Shared set-up of the drive-train end tests: a world and the test sedan on demand (every test
+// starts on a fresh clock and log).
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -11,12 +11,7 @@
 
 class WheelsTest : public ::testing::Test {
  protected:
-  WheelsTest() {
-    engine::Time::Reset();
-    engine::Log::SetEcho(false);
-    engine::Log::ClearCaptured();
-  }
-  ~WheelsTest() override { NUVEK_WheelServices::Reset(); }
+  WheelsTest() { engine::Log::SetEcho(false); }
 
   /// Builds the sedan (rear-wheel drive unless asked) and keeps it in `car`.
   TestVehicle& Build(const TestVehicleOptions& options = {}) {
