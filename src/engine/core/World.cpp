@@ -35,7 +35,18 @@ World::~World() {
   owned_.clear();
   systemOrder_.clear();
   systems_.clear();
-  if (g_current == this) g_current = previousCurrent_;
+  // Worlds need not end in the reverse order of their making: take this one out of the chain of
+  // current worlds wherever it stands, so no newer world falls back to it once it is gone.
+  if (g_current == this) {
+    g_current = previousCurrent_;
+  } else {
+    for (World* w = g_current; w; w = w->previousCurrent_) {
+      if (w->previousCurrent_ == this) {
+        w->previousCurrent_ = previousCurrent_;
+        break;
+      }
+    }
+  }
 }
 
 World* World::Current() { return g_current; }

@@ -1,6 +1,7 @@
 // Hook order, activation and destruction of components.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -233,4 +234,20 @@ TEST_F(LifecycleTest, StepHooksReachEveryClassThatHasThemInHierarchyOrder) {
   std::vector<std::string> twice = frame;
   twice.insert(twice.end(), frame.begin(), frame.end());
   EXPECT_EQ(g_log, twice);
+}
+
+// Worlds ended out of the order they were made in: the current world falls back to one still alive.
+TEST(WorldCurrent, FallsBackOnlyToLiveWorlds) {
+  auto a = std::make_unique<World>();
+  auto b = std::make_unique<World>();
+  auto c = std::make_unique<World>();
+  EXPECT_EQ(World::Current(), c.get());
+  b.reset();  // not current: c must no longer fall back to it
+  EXPECT_EQ(World::Current(), c.get());
+  c.reset();
+  EXPECT_EQ(World::Current(), a.get());
+  auto d = std::make_unique<World>();
+  a.reset();  // the oldest, under d
+  d.reset();
+  EXPECT_EQ(World::Current(), nullptr);
 }
