@@ -8,6 +8,8 @@ import json
 import os
 import sys
 
+import body_parts
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "resources", "vehicles")
 
@@ -207,6 +209,7 @@ def vehicle(figures):
              "children": [{"name": "COM", "position": s["com"]}]},
             {"name": "Audio", "components": [audio_component(s)]},
             {"name": "Lights", "components": [{"type": "NUVEK_Lights"}]},
+            body_parts.damage_object(s),
             {"name": "OtherAddons", "components": [{"type": "NUVEK_OtherAddons"}],
              "children": [
                  {"name": "NOS", "components": [{"type": "NUVEK_Nos"}]},
@@ -221,7 +224,7 @@ def vehicle(figures):
             {"name": "Model", "position": [0, -oh, 0], "children": [
                 {"name": "BodyMesh", "components": [{"type": "MeshRenderer", "mesh": s["bodyMesh"],
                                                      "sharedMaterials": [s["paint"], "materials/glass", "materials/trim"]}]},
-            ] + models + lamps(s)},
+            ] + models + lamps(s) + body_parts.panels(s)},
         ],
     }
     return root

@@ -86,7 +86,8 @@ void NUVEK_Damage::CopyInBackground(const std::vector<OriginalMeshVerts>& source
         [](NUVEK_Damage* self, size_t index, std::shared_ptr<engine::TaskState> done, std::shared_ptr<Result> r,
            std::shared_ptr<engine::CancellationSource> own, std::shared_ptr<engine::CancellationSource> all,
            bool withNormals) -> engine::Routine {
-          co_await engine::WaitUntil{[done] { return done->IsDone(); }};
+          const engine::WaitUntil back{[done] { return done->IsDone(); }};  // named: see NUVEK_BackgroundTasks.cpp
+          co_await back;
           --self->pendingTasks_;
           if (done->WasCancelled() || own->IsCancellationRequested() || all->IsCancellationRequested()) co_return;
           self->WriteMesh(index, std::move(r->verts), withNormals ? &r->normals : nullptr);

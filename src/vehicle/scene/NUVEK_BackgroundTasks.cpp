@@ -17,7 +17,9 @@ engine::Routine NUVEK_BackgroundTaskCheck(NUVEK_SceneManager& manager) {
   }
   manager.asyncAttempted = true;
   auto trial = engine::TaskPool::Run([](const engine::CancellationToken&) {});
-  co_await engine::WaitUntil{[trial] { return trial->IsDone(); }};
+  // A named awaiter: GCC 12 destroys a braced temporary's lambda twice across the suspension.
+  const engine::WaitUntil back{[trial] { return trial->IsDone(); }};
+  co_await back;
   manager.asyncReceived = true;
   manager.mutlithreadingSupported = true;
 }
