@@ -8,6 +8,9 @@ child, so the panel's own object (and its collider) stays unmirrored.
 """
 
 LOCKED, LIMITED = "Locked", "Limited"
+# Bumpers are plastic on clips: a blow at about 50 km/h loosens one, one at 100 km/h tears it off
+# (each unit of impact takes 5 of strength; the crash scenario reports what came off).
+BUMPER_STRENGTH, BUMPER_LOOSE = 30, 20
 
 
 def joint(anchor, axis, motions, linear=0.0, low_x=0.0, high_x=0.0, y=0.0, z=0.0):
@@ -22,7 +25,7 @@ def joint(anchor, axis, motions, linear=0.0, low_x=0.0, high_x=0.0, y=0.0, z=0.0
 
 
 def panel(name, kind, mesh, material, position, mass, box_center, box_size, joint_node, mirrored=False,
-          rotation=(0, 0, 0), detach_point=0):
+          rotation=(0, 0, 0), strength=100, loose_point=50):
     drawn = {"type": "MeshRenderer", "mesh": mesh, "sharedMaterials": [material]}
     node = {
         "name": name,
@@ -33,7 +36,7 @@ def panel(name, kind, mesh, material, position, mass, box_center, box_size, join
             {"type": "Rigidbody", "mass": mass, "drag": 0.05, "angularDrag": 0.5, "interpolation": "Interpolate"},
             {"type": "BoxCollider", "center": box_center, "size": box_size, "material": "materials/body"},
             joint_node,
-            {"type": "NUVEK_DetachablePart", "partType": kind, "detachPoint": detach_point},
+            {"type": "NUVEK_DetachablePart", "partType": kind, "strength": strength, "loosePoint": loose_point},
         ],
     }
     if mirrored:
@@ -55,10 +58,11 @@ def sedan_panels(paint):
               [0, -0.05, -0.47], [1.48, 0.08, 0.95], joint([0, 0, 0], [1, 0, 0], loose_hood, high_x=50)),
         panel("Bumper_F", "Bumper_F", "meshes/sedan_bumper", "materials/trim", (0, 0.42, 2.33), 8,
               [0, 0, 0], [1.72, 0.2, 0.18], joint([0, 0, 0], [1, 0, 0], loose_bumper, linear=0.04, low_x=-8,
-                                                   high_x=8, y=8, z=8)),
+                                                   high_x=8, y=8, z=8), strength=BUMPER_STRENGTH, loose_point=BUMPER_LOOSE),
         panel("Bumper_R", "Bumper_R", "meshes/sedan_bumper", "materials/trim", (0, 0.42, -2.33), 8,
               [0, 0, 0], [1.72, 0.2, 0.18], joint([0, 0, 0], [1, 0, 0], loose_bumper, linear=0.04, low_x=-8,
-                                                   high_x=8, y=8, z=8), rotation=(0, 180, 0)),
+                                                   high_x=8, y=8, z=8), rotation=(0, 180, 0),
+              strength=BUMPER_STRENGTH, loose_point=BUMPER_LOOSE),
     ]
     for door, mesh, z, length in (("Front", "meshes/sedan_door_front", 0.98, 1.06),
                                   ("Rear", "meshes/sedan_door_rear", -0.1, 1.02)):
@@ -74,7 +78,7 @@ def truck_panels(paint):
     loose_bumper = (LIMITED, LIMITED, LIMITED, LIMITED, LIMITED, LIMITED)
     out = [panel("Bumper_F", "Bumper_F", "meshes/truck_bumper", "materials/trim", (0, 0.7, 3.15), 25,
                  [0, 0, 0], [2.2, 0.3, 0.2], joint([0, 0, 0], [1, 0, 0], loose_bumper, linear=0.05, low_x=-8,
-                                                  high_x=8, y=8, z=8))]
+                                                  high_x=8, y=8, z=8), strength=BUMPER_STRENGTH, loose_point=BUMPER_LOOSE)]
     for side, sx in (("L", -1), ("R", 1)):
         out.append(panel(f"Door_{side}", "Door", "meshes/truck_door", paint, (0, 1.6, 2.4), 30,
                          [sx * 1.1, 0, -0.425], [0.06, 1.45, 0.85],
