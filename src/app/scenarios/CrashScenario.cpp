@@ -3,7 +3,9 @@
 // the repair put every vertex, panel, wheel and lamp back, and whether the stored damage record
 // comes back the same on a fresh copy of the vehicle.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "app/scenarios/ScenarioKit.h"
 #include "engine/core/Asset.h"
@@ -191,7 +193,12 @@ bool Crash(ScenarioContext& ctx) {
   ctx.report["record_roundtrip"] = roundTrip;
 
   NUVEK::Repair(d.car());
-  d.RunFor(0.5f);  // the repair runs on the next frame; background copies land a frame or two later
+  d.RunFor(0.5f);  // the repair runs on the next frame
+  // Background copies land on the first frame after their task is done (real time).
+  for (int n = 0; n < 2000 && damage->BusyInBackground(); ++n) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    d.Frame();
+  }
   const bool restored = Restored(*damage);
   ctx.report["repair_restored"] = restored;
 

@@ -85,14 +85,10 @@ class Pool {
   static void Finish(Job& job, bool cancelled) { job.state->MarkDone(cancelled); }
 
  public:
-  static std::mutex& DoneMutex() {
-    static std::mutex m;
-    return m;
-  }
-  static std::condition_variable& DoneSignal() {
-    static std::condition_variable c;
-    return c;
-  }
+  // Waiters on finished tasks. Members, so they outlive the workers: the destructor joins the
+  // threads before any member goes (function statics made later would be destroyed first).
+  std::mutex doneMutex;
+  std::condition_variable doneSignal;
 
  private:
   std::mutex mutex_;
@@ -107,15 +103,16 @@ class Pool {
 void TaskState::MarkDone(bool cancelled) {
   cancelled_.store(cancelled, std::memory_order_release);
   {
-    std::lock_guard lock(Pool::DoneMutex());
+    std::lock_guard lock(Pool::Get().doneMutex);
     done_.store(true, std::memory_order_release);
   }
-  Pool::DoneSignal().notify_all();
+  Pool::Get().doneSignal.notify_all();
 }
 
 void TaskState::Wait() const {
-  std::unique_lock lock(Pool::DoneMutex());
-  Pool::DoneSignal().wait(lock, [this] { return IsDone(); });
+  Pool& pool = Pool::Get();
+  std::unique_lock lock(pool.doneMutex);
+  pool.doneSignal.wait(lock, [this] { return IsDone(); });
 }
 
 std::shared_ptr<TaskState> TaskPool::Run(Work work, CancellationToken token) {

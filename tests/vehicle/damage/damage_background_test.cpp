@@ -1,5 +1,8 @@
 // The background vertex copies: the same meshes as the direct path, finished on the main thread;
 // a destroyed damage model drops the copies still out.
+#include <chrono>
+#include <thread>
+
 #include "DamageFixture.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
 
@@ -8,7 +11,10 @@ using engine::Vector3;
 
 namespace {
 void RunUntilIdle(engine::World& w, NUVEK_Damage& d) {
-  for (int n = 0; n < 600 && (n == 0 || d.BusyInBackground()); ++n) w.RunFor(1.0f / 60.0f);
+  for (int n = 0; n < 2000 && (n == 0 || d.BusyInBackground()); ++n) {
+    w.RunFor(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 }  // namespace
 
@@ -17,7 +23,12 @@ TEST_F(DamageTest, BackgroundCopiesGiveTheDirectResult) {
   // path must leave exactly that on every mesh.
   NUVEK_SceneManager* manager = NUVEK_SceneManager::Instance();
   ASSERT_NE(manager, nullptr);
-  world.RunFor(0.1f);  // the manager's check sends its trial task and hears back
+  // The manager's check sends its trial task and hears back on a later frame (real time: the
+  // pool's threads start on first use).
+  for (int n = 0; n < 2000 && !manager->asyncReceived; ++n) {
+    world.RunFor(1.0f / 60.0f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   ASSERT_TRUE(manager->mutlithreadingSupported);
   NUVEK_Damage& d = *parts.damage;
   for (const Vector3& p : {OnCar({0.2f, 0.2f, 2.2f}), OnCar({-0.95f, 0.3f, 0.1f}), OnCar({0.95f, 0.1f, -0.2f})})
