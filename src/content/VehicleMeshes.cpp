@@ -149,9 +149,7 @@ Mesh SedanBody() {
     // Glass between the beltline and the roof, paint on the roof and pillars' base.
     return (c.y > 1.04f && c.y < 1.38f) ? 1 : 0;
   });
-  // Bumpers.
-  Append(b, engine::shapes::Box({1.7f, 0.18f, 0.16f}), {0, 0.42f, 2.3f}, 2);
-  Append(b, engine::shapes::Box({1.7f, 0.18f, 0.16f}), {0, 0.42f, -2.3f}, 2);
+  // The bumpers are panels of their own (VehicleBodyParts.cpp) that can come off.
   return b.Finish("SedanBody");
 }
 
@@ -180,7 +178,7 @@ Mesh TruckBody() {
     box.push_back({z, 1.2f, 0.9f, 3.0f, 14.0f});
   }
   Loft(b, box, 28, [](Vector3, int, int) { return 0; });
-  Append(b, engine::shapes::Box({2.2f, 0.3f, 0.2f}), {0, 0.7f, 3.15f}, 2);
+  // The front bumper is a panel of its own (VehicleBodyParts.cpp) that can come off.
   return b.Finish("TruckBody");
 }
 

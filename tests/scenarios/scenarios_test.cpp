@@ -177,3 +177,17 @@ TEST(Scenarios, SlalomSteeringFollowsTheCurveOverSpeed) {
   }
   EXPECT_GT(r["speed_bands"][0].value("mean_counter_steer", 0.0), 0.0) << "counter-steering shows in the report";
 }
+
+// The crash: the sedan dents at 50 km/h, dents deeper and loses lamps and a bumper at 100 km/h,
+// its stored damage comes back on a fresh copy, and the repair puts everything back.
+TEST(Scenarios, CrashDentsTheSedanAndTheRepairUndoesIt) {
+  const Json r = RunScenario("crash", "sedan");
+  ASSERT_TRUE(r.value("ok", false)) << r.dump();
+  EXPECT_FALSE(r.value("nan_seen", true));
+  EXPECT_GT(r["crash_50"].value("dented_vertices", 0), 100) << r.dump();
+  EXPECT_GT(r.value("max_dent_m", 0.0), r["crash_50"].value("max_dent_m", 1.0)) << r.dump();
+  EXPECT_GT(r.value("lamps_broken", 0), 0) << r.dump();
+  EXPECT_GT(r.value("parts_detached", 0), 0) << r.dump();
+  EXPECT_TRUE(r.value("record_roundtrip", false));
+  EXPECT_TRUE(r.value("repair_restored", false));
+}

@@ -8,6 +8,8 @@ import json
 import os
 import sys
 
+import body_parts
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "resources", "vehicles")
 
@@ -160,11 +162,6 @@ def fuel_tank(s):
                                                 "fuelConsumption": 20, "stopEngine": True}]}
 
 
-def damage():
-    """The damage component; gas stations serve only vehicles that carry one."""
-    return {"name": "Damage", "components": [{"type": "NUVEK_Damage"}]}
-
-
 def vehicle(figures):
     # The vehicle's origin sits originHeight above the ground, inside the body, so that line casts
     # from the origin (camera occlusion) start clear of the road. Figures below are from the ground.
@@ -241,7 +238,7 @@ def vehicle(figures):
             {"name": "Audio", "components": [audio_component(s)]},
             {"name": "Lights", "components": [{"type": "NUVEK_Lights"}]},
             customizer(s),
-            damage(),
+            body_parts.damage_object(s),
             {"name": "OtherAddons", "components": [{"type": "NUVEK_OtherAddons"}],
              "children": [
                  {"name": "NOS", "components": [{"type": "NUVEK_Nos"}]},
@@ -257,7 +254,7 @@ def vehicle(figures):
             {"name": "Model", "position": [0, -oh, 0], "children": [
                 {"name": "BodyMesh", "components": [{"type": "MeshRenderer", "mesh": s["bodyMesh"],
                                                      "sharedMaterials": [s["paint"], "materials/glass", "materials/trim"]}]},
-            ] + models + lamps(s)},
+            ] + models + lamps(s) + body_parts.panels(s)},
         ],
     }
     return root

@@ -13,7 +13,8 @@ namespace engine {
 
 void JsonContext::Error(const std::string& where, const std::string& what) {
   ++errors;
-  Log::Error(file + ": " + (where.empty() ? "/" : where) + ": " + what);
+  if (firstError.empty()) firstError = (where.empty() ? "/" : where) + ": " + what;
+  if (logErrors) Log::Error(file + ": " + (where.empty() ? "/" : where) + ": " + what);
 }
 
 void JsonContext::Warning(const std::string& where, const std::string& what) {

@@ -27,6 +27,9 @@ struct JsonContext {
   };
   std::vector<Fixup>* fixups = nullptr;
   int errors = 0;
+  /// Errors go to the log as they are found; off, the caller reports them (firstError) itself.
+  bool logErrors = true;
+  std::string firstError;  ///< "path: what" of the first error
   /// Warn about keys that no field reads.
   bool warnUnknownFields = true;
 
@@ -120,9 +123,11 @@ std::string ToJson(R& record) {
 }
 
 /// Fills `record` from JSON text. Fields missing from the text keep their values. False (and the
-/// record untouched) when the text does not parse or is not an object; `error` says why.
+/// record untouched) when the text does not parse or is not an object; `error` says why. With
+/// `logFieldErrors` off a field of the wrong type is not logged; `error` then names its path.
 template <class R>
-bool FromJsonOverwrite(const std::string& text, R& record, std::string* error = nullptr, const std::string& where = "record") {
+bool FromJsonOverwrite(const std::string& text, R& record, std::string* error = nullptr, const std::string& where = "record",
+                       bool logFieldErrors = true) {
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
     if (error) *error = doc.is_discarded() ? "the text is not valid JSON" : "the text is not a JSON object";
@@ -132,10 +137,11 @@ bool FromJsonOverwrite(const std::string& text, R& record, std::string* error = 
   JsonContext ctx;
   ctx.file = where;
   ctx.warnUnknownFields = false;
+  ctx.logErrors = logFieldErrors;
   JsonReader reader(doc, ctx, "");
   copy.Reflect(reader);
   if (ctx.errors > 0) {
-    if (error) *error = "a field has the wrong type";
+    if (error) *error = logFieldErrors ? "a field has the wrong type" : "a field has the wrong type (" + ctx.firstError + ")";
     return false;
   }
   record = std::move(copy);

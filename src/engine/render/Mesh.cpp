@@ -137,23 +137,26 @@ int Mesh::triangleCount() const {
 int Mesh::triangleCount(int subMesh) const { return static_cast<int>(GetTriangles(subMesh).size() / 3); }
 
 void Mesh::RecalculateNormals() {
-  std::vector<Vector3> n(vertices_.size(), Vector3::zero());
-  for (const SubMesh& s : subMeshes_) {
-    for (size_t i = 0; i + 2 < s.indices.size(); i += 3) {
-      const uint32_t a = s.indices[i], b = s.indices[i + 1], c = s.indices[i + 2];
-      // Clockwise front faces in left-handed axes: (b - a) × (c - a) points out of the front.
-      const Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
-      n[a] += face;
-      n[b] += face;
-      n[c] += face;
-    }
+  normals_ = SmoothNormals(vertices_, triangles());
+  ++version_;
+}
+
+std::vector<Vector3> Mesh::SmoothNormals(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& triangles) {
+  std::vector<Vector3> n(vertices.size(), Vector3::zero());
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+    const uint32_t a = triangles[i], b = triangles[i + 1], c = triangles[i + 2];
+    if (a >= n.size() || b >= n.size() || c >= n.size()) continue;
+    // Clockwise front faces in left-handed axes: (b - a) × (c - a) points out of the front.
+    const Vector3 face = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+    n[a] += face;
+    n[b] += face;
+    n[c] += face;
   }
   for (Vector3& v : n) {
     const Vector3 u = v.normalized();
     v = u.IsZero() ? Vector3::up() : u;
   }
-  normals_ = std::move(n);
-  ++version_;
+  return n;
 }
 
 void Mesh::RecalculateTangents() {

@@ -62,6 +62,9 @@ class Mesh : public Asset {
   // --- derived data -----------------------------------------------------------------------------
   /// Smooth normals from the triangles (area-weighted), replacing the normals array.
   void RecalculateNormals();
+  /// The same smooth normals from plain arrays (every submesh's indices in one list); touches no
+  /// mesh, so background tasks may call it on their own copies.
+  static std::vector<Vector3> SmoothNormals(const std::vector<Vector3>& vertices, const std::vector<uint32_t>& triangles);
   /// Tangents from positions, normals and uvs (needs all three).
   void RecalculateTangents();
   /// The box around the vertices.

@@ -1,4 +1,5 @@
 #include "vehicle/scene/NUVEK_SceneManager.h"
+#include "vehicle/scene/NUVEK_BackgroundTasks.h"
 
 #include <algorithm>
 
@@ -150,6 +151,7 @@ void NUVEK_SceneManager::OnStart() {
   NUVEK_Singleton::OnStart();
   StartRoutine(CollectTerrains());
   if (NUVEK_SceneManagerServices::backgroundTaskCheck) StartRoutine(NUVEK_SceneManagerServices::backgroundTaskCheck(*this));
+  else StartRoutine(NUVEK_BackgroundTaskCheck(*this));
 }
 
 engine::Routine NUVEK_SceneManager::CollectTerrains() {

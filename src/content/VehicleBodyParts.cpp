@@ -1,0 +1,175 @@
+#include "content/VehicleBodyParts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/render/MeshLibrary.h"
+
+namespace content {
+
+using engine::Mesh;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// A grid of (cols + 1) × (rows + 1) vertices through `at(u, v)` for u, v in 0..1, front face
+// clockwise as seen from `outside` (the grid is flipped when its natural face points the other way).
+Mesh Grid(const char* name, int cols, int rows, const std::function<Vector3(float, float)>& at, Vector3 outside) {
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  for (int j = 0; j <= rows; ++j)
+    for (int i = 0; i <= cols; ++i) {
+      const float u = static_cast<float>(i) / cols, w = static_cast<float>(j) / rows;
+      v.push_back(at(u, w));
+      uv.push_back({u, w});
+    }
+  const uint32_t row = static_cast<uint32_t>(cols + 1);
+  // Which winding faces outside: test the first quad.
+  const Vector3 face = Vector3::Cross(v[row] - v[0], v[1] - v[0]);
+  const bool flip = Vector3::Dot(face, outside) < 0.0f;
+  std::vector<uint32_t> t;
+  for (uint32_t j = 0; j < static_cast<uint32_t>(rows); ++j)
+    for (uint32_t i = 0; i < static_cast<uint32_t>(cols); ++i) {
+      const uint32_t a = j * row + i, b = a + row, c = a + row + 1, d = a + 1;
+      if (flip) t.insert(t.end(), {a, d, c, a, c, b});
+      else t.insert(t.end(), {a, b, c, a, c, d});
+    }
+  Mesh m(name);
+  m.SetVertices(std::move(v));
+  m.SetUVs(std::move(uv));
+  m.SetTriangles(std::move(t));
+  m.RecalculateNormals();
+  m.RecalculateBounds();
+  return m;
+}
+
+// A box of `size` whose six faces are grids of about `cell` metres, centred on the origin.
+Mesh DenseBox(const char* name, Vector3 size, float cell) {
+  const Vector3 h = size * 0.5f;
+  auto cells = [cell](float len) { return std::max(1, static_cast<int>(std::ceil(len / cell))); };
+  struct Face {
+    Vector3 origin, du, dv, out;
+    float lu, lv;
+  };
+  const Face faces[6] = {
+      {{-h.x, -h.y, h.z}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, 1}, size.x, size.y},
+      {{-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, -1}, size.x, size.y},
+      {{-h.x, h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, {0, 1, 0}, size.x, size.z},
+      {{-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, {0, -1, 0}, size.x, size.z},
+      {{h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, {1, 0, 0}, size.z, size.y},
+      {{-h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, {-1, 0, 0}, size.z, size.y},
+  };
+  std::vector<Vector3> v;
+  std::vector<Vector2> uv;
+  std::vector<uint32_t> t;
+  for (const Face& f : faces) {
+    const Mesh g = Grid(name, cells(f.lu), cells(f.lv), [&](float u, float w) { return f.origin + f.du * u + f.dv * w; },
+                        f.out);
+    const uint32_t base = static_cast<uint32_t>(v.size());
+    v.insert(v.end(), g.vertices().begin(), g.vertices().end());
+    uv.insert(uv.end(), g.uv().begin(), g.uv().end());
+    for (uint32_t i : g.GetTriangles(0)) t.push_back(base + i);
+  }
+  Mesh m(name);
+  m.SetVertices(std::move(v));
+  m.SetUVs(std::move(uv));
+  m.SetTriangles(std::move(t));
+  m.RecalculateNormals();
+  m.RecalculateBounds();
+  return m;
+}
+
+// The sedan's lower body (see SedanBody): the top of its cross-section along the car and the
+// superellipse side, so panels lie on it.
+float SedanTop(float z) {
+  const float u = (z + 2.3f) / 4.6f;
+  float top = 1.0f;
+  if (u < 0.08f) top = 0.78f + (u / 0.08f) * 0.2f;
+  else if (u > 0.72f) top = 0.98f - (u - 0.72f) / 0.28f * 0.2f;
+  if (u > 0.95f) top -= (u - 0.95f) / 0.05f * 0.12f;
+  return top;
+}
+float SedanSideX(float y, float top) {
+  const float bottom = 0.3f, mid = (top + bottom) * 0.5f, half = (top - bottom) * 0.5f;
+  const float s = std::min(1.0f, std::fabs((y - mid) / half));
+  return 0.9f * std::pow(1.0f - std::pow(s, 5.0f), 0.2f);
+}
+
+constexpr float kGap = 0.012f;  // m, panels stand this far off the body
+
+// Sedan hood from the windscreen (z = 1.05) to the nose (2.15), its origin at the hinge.
+constexpr float kHoodBack = 1.05f, kHoodFront = 2.15f, kHoodHalf = 0.74f;
+constexpr float kTrunkBack = -2.15f, kTrunkFront = -1.2f;
+
+Mesh SedanDoor(const char* name, float zFront, float zBack) {
+  // Door origin: front edge at mid-height (0.68 m) on the left side.
+  const float y0 = 0.42f, y1 = 0.97f, yMid = 0.68f;
+  return Grid(name, 22, 12,
+              [=](float u, float w) {
+                const float z = zFront + (zBack - zFront) * u;
+                const float y = y0 + (y1 - y0) * w;
+                return Vector3{-(SedanSideX(y, SedanTop(z)) + kGap), y - yMid, z - zFront};
+              },
+              {-1, 0, 0});
+}
+
+}  // namespace
+
+Mesh SedanHood() {
+  return Grid("SedanHood", 28, 24,
+              [](float u, float w) {
+                const float x = -kHoodHalf + 2.0f * kHoodHalf * u;
+                const float z = kHoodBack + (kHoodFront - kHoodBack) * w;
+                // The superellipse top falls off toward the sides.
+                const float top = SedanTop(z);
+                const float s = std::fabs(x) / 0.9f;
+                const float y = 0.3f + (top - 0.3f) * (0.5f + 0.5f * std::pow(1.0f - std::pow(s, 5.0f), 0.2f));
+                return Vector3{x, y + kGap - SedanTop(kHoodBack), z - kHoodBack};
+              },
+              {0, 1, 0});
+}
+
+Mesh SedanTrunk() {
+  return Grid("SedanTrunk", 28, 18,
+              [](float u, float w) {
+                const float x = -kHoodHalf + 2.0f * kHoodHalf * u;
+                const float z = kTrunkFront + (kTrunkBack - kTrunkFront) * w;
+                const float top = SedanTop(z);
+                const float s = std::fabs(x) / 0.9f;
+                const float y = 0.3f + (top - 0.3f) * (0.5f + 0.5f * std::pow(1.0f - std::pow(s, 5.0f), 0.2f));
+                return Vector3{x, y + kGap - SedanTop(kTrunkFront), z - kTrunkFront};
+              },
+              {0, 1, 0});
+}
+
+Mesh SedanDoorFront() { return SedanDoor("SedanDoorFront", 0.98f, -0.08f); }
+Mesh SedanDoorRear() { return SedanDoor("SedanDoorRear", -0.1f, -1.12f); }
+Mesh SedanBumper() { return DenseBox("SedanBumper", {1.72f, 0.2f, 0.18f}, 0.05f); }
+
+Mesh TruckDoor() {
+  // The cab's side is nearly flat (a boxy superellipse): a grid just outside it.
+  return Grid("TruckDoor", 18, 24,
+              [](float u, float w) { return Vector3{-(1.1f + kGap), 0.9f + 1.45f * w - 1.6f, -0.85f * u}; },
+              {-1, 0, 0});
+}
+
+Mesh TruckBumper() { return DenseBox("TruckBumper", {2.2f, 0.3f, 0.2f}, 0.05f); }
+
+namespace {
+const bool registered = [] {
+  using engine::MeshLibrary;
+  MeshLibrary::Register("meshes/sedan_hood", [] { return SedanHood(); });
+  MeshLibrary::Register("meshes/sedan_trunk", [] { return SedanTrunk(); });
+  MeshLibrary::Register("meshes/sedan_door_front", [] { return SedanDoorFront(); });
+  MeshLibrary::Register("meshes/sedan_door_rear", [] { return SedanDoorRear(); });
+  MeshLibrary::Register("meshes/sedan_bumper", [] { return SedanBumper(); });
+  MeshLibrary::Register("meshes/truck_door", [] { return TruckDoor(); });
+  MeshLibrary::Register("meshes/truck_bumper", [] { return TruckBumper(); });
+  return true;
+}();
+}  // namespace
+
+}  // namespace content
