@@ -148,7 +148,110 @@ def dropdown_row(name, caption, options, widget):
     ])
 
 
-def settings_panel():
+def touch_button(name, pos, anchor, size, caption=None, icon=None, color=(0.06, 0.07, 0.1, 0.62)):
+    """A pressable touch control: a button (for its interactable state and tint) and its touch value."""
+    kids = [node("Edge", rect(size=size), image("roundedOutline", [1, 1, 1, 0.35], imageType="Sliced"))]
+    if icon:
+        kids.append(node("Icon", rect(size=(size[0] * 0.5, size[0] * 0.5)), image(icon, TEXT, preserveAspect=True)))
+    if caption:
+        kids.append(label("Caption", caption, (0, 0), size, 20, TEXT))
+    return node(name, rect(pos, size, anchor), image("rounded", list(color), imageType="Sliced", raycast=True),
+                {"type": "Button"}, {"type": "NUVEK_UIController"}, children=kids)
+
+
+def mobile_controls():
+    """Touch controls, bottom corners: steering on the left (buttons, wheel or joystick by the
+    controller type), pedals, handbrake and nitrous on the right, and the camera drag area behind."""
+    m = "@Mobile Controllers/"
+    return node("Mobile Controllers", rect(stretch=True, size=(0, 0)), active=False, children=[
+        # Behind everything: a finger dragged over the free screen orbits the camera.
+        node("Camera Drag", rect(stretch=True, size=(0, 0)), image("white", [0, 0, 0, 0], raycast=True),
+             {"type": "NUVEK_UI_Drag"}),
+        touch_button("Left", (80, 90), (0, 0), (120, 120), icon="arrowLeft"),
+        touch_button("Right", (212, 90), (0, 0), (120, 120), icon="arrowRight"),
+        node("Steering Wheel", rect((140, 130), (220, 220), (0, 0)), image("wheel", [1, 1, 1, 0.85], raycast=True),
+             {"type": "CanvasGroup"}, {"type": "EventTrigger"}, {"type": "NUVEK_UI_SteeringWheelController"}),
+        node("Joystick", rect((130, 120), (200, 200), (0, 0)), image("circle", [0.06, 0.07, 0.1, 0.55], raycast=True),
+             {"type": "NUVEK_UI_Joystick", "backgroundSprite": m + "Joystick", "handleSprite": m + "Joystick/Knob"},
+             children=[node("Ring", rect(size=(200, 200)), image("ringThin", [1, 1, 1, 0.35])),
+                       node("Knob", rect(size=(84, 84)), image("knob", [0.3, 0.75, 1, 0.85]))]),
+        touch_button("Throttle", (-70, 100), (1, 0), (110, 170), caption="GAS", color=(0.06, 0.2, 0.1, 0.62)),
+        touch_button("Brake", (-196, 80), (1, 0), (110, 130), caption="BRAKE", color=(0.25, 0.06, 0.05, 0.62)),
+        touch_button("Handbrake", (-196, 200), (1, 0), (110, 80), caption="HAND"),
+        touch_button("Nitrous", (-70, 240), (1, 0), (110, 80), caption="NOS", color=(0.18, 0.1, 0.3, 0.62)),
+    ])
+
+
+def mobile_bridge():
+    m = "@Mobile Controllers/"
+    return {"type": "NUVEK_MobileInputs", "mobileCanvas": "@Mobile Controllers",
+            "throttle": m + "Throttle", "brake": m + "Brake", "left": m + "Left", "right": m + "Right",
+            "ebrake": m + "Handbrake", "nos": m + "Nitrous", "steeringWheel": m + "Steering Wheel",
+            "joystick": m + "Joystick"}
+
+
+# The rows of the rebinding panel: (action, binding path or composite name) from the action collection.
+REBIND_ROWS = [("Vehicle/Throttle", "<Keyboard>/w"), ("Vehicle/Brake", "<Keyboard>/s"), ("Vehicle/Steering", "AD"),
+               ("Vehicle/Handbrake", "<Keyboard>/space"), ("Vehicle/Nitrous", "<Keyboard>/leftAlt"),
+               ("Vehicle/Clutch", "<Keyboard>/x"), ("Vehicle/ShiftUp", "<Keyboard>/leftShift"),
+               ("Vehicle/ShiftDown", "<Keyboard>/leftCtrl"), ("Vehicle/GearReverse", "<Keyboard>/backspace"),
+               ("Vehicle/StartEngine", "<Keyboard>/i"), ("Vehicle/LowBeamLights", "<Keyboard>/l"),
+               ("Vehicle/HighBeamLights", "<Keyboard>/k"), ("Vehicle/LeftIndicator", "<Keyboard>/q"),
+               ("Vehicle/RightIndicator", "<Keyboard>/e"), ("Vehicle/HazardLights", "<Keyboard>/z"),
+               ("Vehicle/TrailerDetach", "<Keyboard>/t"), ("Camera/ChangeCamera", "<Keyboard>/c"),
+               ("Camera/LookBack", "<Keyboard>/b"), ("Other/Record", "<Keyboard>/r"), ("Other/Replay", "<Keyboard>/p")]
+
+
+def binding_ids(root):
+    with open(os.path.join(root, "resources", "NUVEK_InputActions.json")) as f:
+        doc = json.load(f)
+    ids = {}
+    collection = doc.get("inputActions", doc)
+    for m in collection["maps"]:
+        for a in m["actions"]:
+            for b in a["bindings"]:
+                ids[(m["name"] + "/" + a["name"], b.get("path") or b.get("name"))] = b["id"]
+    return ids
+
+
+def rebind_panel(root):
+    ids = binding_ids(root)
+    base = "@Settings/Rebind Inputs/Panel/Columns/"
+    columns, names = [], []
+    for c in range(2):
+        rows = []
+        for i, (action, path) in enumerate(REBIND_ROWS[c * 10:(c + 1) * 10]):
+            name = f"Row {c * 10 + i}"
+            at = f"{base}Column {c}/{name}"
+            names.append(at)
+            rows.append(node(name, rect(size=(400, 40)), image("rounded", [0.14, 0.16, 0.21, 1], imageType="Sliced", raycast=True),
+                             {"type": "Button", "onClick": {"calls": [{"target": at, "component": "NUVEK_UI_RebindInput",
+                                                                        "method": "StartInteractiveRebind"}]}},
+                             {"type": "NUVEK_UI_RebindInput", "m_Action": action, "m_BindingId": ids[(action, path)],
+                              "m_ActionLabel": at + "/Action", "m_BindingText": at + "/Binding",
+                              "m_RebindOverlay": at + "/Waiting", "m_RebindText": at + "/Waiting/Prompt"},
+                             children=[label("Action", "", (-90, 0), (200, 36), 18, DIM, "MiddleLeft"),
+                                       label("Binding", "", (110, 0), (160, 36), 19, TEXT, "MiddleRight"),
+                                       node("Waiting", rect(size=(400, 40)), image("rounded", [0.3, 0.75, 1, 0.95], imageType="Sliced"),
+                                            active=False, children=[label("Prompt", "", (0, 0), (390, 36), 17, [0.02, 0.03, 0.05, 1])])]))
+        columns.append(node(f"Column {c}", rect(((c - 0.5) * 420, 0), (400, 480)),
+                            {"type": "VerticalLayoutGroup", "spacing": 6, "childAlignment": "UpperCenter"}, children=rows))
+    return node("Rebind Inputs", rect(stretch=True, size=(0, 0)), image("white", [0, 0, 0, 0.35], raycast=True), active=False,
+                children=[node("Panel", rect((0, 0), (880, 620)), image("rounded", PANEL, imageType="Sliced", raycast=True), children=[
+                    label("Title", "CONTROLS", (0, 276), (400, 50), 30, TEXT),
+                    node("Columns", rect((0, 10), (860, 480)), children=columns),
+                    round_button("Reset", (-110, -270), (0.5, 0.5),
+                                 [{"type": "Button", "onClick": {"calls": [{"target": "@Settings/Rebind Inputs/Panel/Reset",
+                                                                             "component": "NUVEK_UI_RebindInputReset", "method": "OnClick"}]}},
+                                  {"type": "NUVEK_UI_RebindInputReset", "rebindInputs": names}], caption="RESET", size=(180, 50)),
+                    round_button("Back", (110, -270), (0.5, 0.5),
+                                 [{"type": "Button", "onClick": {"calls": [{"target": "@", "component": "NUVEK_UIManager",
+                                                                            "method": "ToggleRebindInputs"}]}}],
+                                 caption="BACK", size=(180, 50)),
+                ])])
+
+
+def settings_panel(root):
     rows = [
         dropdown_row("Quality", "Graphics", ["Low", "Medium", "High", "Ultra"], ("NUVEK_UI_SetQuality", "SetQualityLevel")),
         dropdown_row("Sound", "Sound", ["On", "Paused"], ("NUVEK_UI_SetAudio", "SetAudio")),
@@ -163,11 +266,15 @@ def settings_panel():
                     label("Title", "OPTIONS", (0, 220), (400, 50), 32, TEXT),
                     node("Rows", rect((0, 10), (600, 320)),
                          {"type": "VerticalLayoutGroup", "spacing": 10, "childAlignment": "UpperCenter"}, children=rows),
-                    round_button("Close", (0, -212), (0.5, 0.5), [dash_button("Options")], caption="CLOSE", size=(180, 54)),
-                ])])
+                    round_button("Controls", (-110, -212), (0.5, 0.5),
+                                 [{"type": "Button", "onClick": {"calls": [{"target": "@", "component": "NUVEK_UIManager",
+                                                                            "method": "ToggleRebindInputs"}]}}],
+                                 caption="CONTROLS", size=(180, 54)),
+                    round_button("Close", (110, -212), (0.5, 0.5), [dash_button("Options")], caption="CLOSE", size=(180, 54)),
+                ]), rebind_panel(root)])
 
 
-def canvas():
+def canvas(root):
     dashboard = node("Dashboard", rect(stretch=True, size=(0, 0)), children=[
         node("Cluster", rect((0, 6), (460, 250), (0.5, 0), (0.5, 0)), children=[
             tacho(),
@@ -217,17 +324,18 @@ def canvas():
                "ESP": "@Dashboard/Lamps/ESP", "ABS": "@Dashboard/Lamps/ABS", "TCS": "@Dashboard/Lamps/TCS",
                "NOS": "@Dashboard/Cluster/NOS/Fill", "gas": "@Dashboard/Cluster/Fuel/Fill",
                "speedText": "@Dashboard/Cluster/Tacho/Speed", "RPMText": "@Dashboard/Cluster/RPM Box/RPM",
-               "gearText": "@Dashboard/Cluster/Gear Box/Gear"}
+               "gearText": "@Dashboard/Cluster/Gear Box/Gear", "mobileControllers": "@Mobile Controllers",
+               "rebindInputs": "@Settings/Rebind Inputs", "rebindInputsButton": "@Settings/Panel/Controls"}
     return {"name": "Driving Canvas",
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
-                            "safeMargins": [20, 8, 20, 8]}, {"type": "RectTransform"}, manager],
-            "children": [dashboard, settings_panel()]}
+                            "safeMargins": [20, 8, 20, 8]}, {"type": "RectTransform"}, manager, mobile_bridge()],
+            "children": [mobile_controls(), dashboard, settings_panel(root)]}
 
 
 if __name__ == "__main__":
     root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
     out = os.path.join(root, "resources", "ui", "DrivingCanvas.json")
     with open(out, "w") as f:
-        json.dump(canvas(), f, indent=1)
+        json.dump(canvas(root), f, indent=1)
         f.write("\n")
     print("wrote", os.path.relpath(out, root))

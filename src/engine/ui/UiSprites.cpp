@@ -32,7 +32,8 @@ float Triangle(float x, float y, float ax, float ay, float bx, float by, float c
     const float ex = x1 - x0, ey = y1 - y0, l = std::hypot(ex, ey);
     return ((x - x0) * ey - (y - y0) * ex) / l;
   };
-  const float s = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax) > 0 ? -1.0f : 1.0f;
+  // Inside lies left of each edge for counter-clockwise corners (y up), right of it for clockwise.
+  const float s = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax) > 0 ? 1.0f : -1.0f;
   return std::max({s * side(ax, ay, bx, by), s * side(bx, by, cx, cy), s * side(cx, cy, ax, ay)});
 }
 float Coverage(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/RebindingOperation.h"
 #include "engine/math/Format.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -132,7 +133,13 @@ void NUVEK_UIManager::OnFrame() {
   const bool start = engine::Input::Devices().GetGamepadButton(engine::GamepadButton::Start);
   const bool startPressed = start && !startHeld_;
   startHeld_ = start;
-  if (engine::Input::GetKeyDown(engine::Key::Escape) || startPressed) NUVEK_InputManager::Options();
+  const bool escape = engine::Input::GetKeyDown(engine::Key::Escape) && !rebinding_;
+  rebinding_ = engine::RebindingOperation::Active() != nullptr;
+  if (escape || startPressed) NUVEK_InputManager::Options();
+}
+
+void NUVEK_UIManager::ToggleRebindInputs() {
+  if (GameObject* r = rebindInputs.get()) r->SetActive(!r->activeSelf());
 }
 
 void NUVEK_UIManager::OnLateFrame() {
@@ -184,3 +191,4 @@ void NUVEK_UIManager::OnLateFrame() {
 }
 
 NUVEK_REGISTER_COMPONENT(NUVEK_UIManager);
+NUVEK_REGISTER_METHOD(NUVEK_UIManager, ToggleRebindInputs);

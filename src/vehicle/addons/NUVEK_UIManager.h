@@ -58,10 +58,13 @@ class NUVEK_UIManager : public NUVEK_UIComponent {
 
   /// The options command: settings panel shown or hidden; hiding it hides the customization menu too.
   void OnOptions();
+  /// The rebinding button: the control-rebinding panel shown or hidden.
+  void ToggleRebindInputs();
 
  private:
   static inline NUVEK_UIManager* instance_ = nullptr;
   bool startHeld_ = false;  // the gamepad's Start was held last frame
+  bool rebinding_ = false;  // a control was being rebound last frame: its Escape cancels that only
 };
 
 NUVEK_ENUM(NUVEK_UIManager::TurnAxis, "X", "Y", "Z");
