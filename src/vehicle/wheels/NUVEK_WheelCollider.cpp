@@ -180,6 +180,7 @@ void NUVEK_WheelCollider::Reload() {
   wheelSlipAmountForward = wheelSlipAmountSideways = totalSlip = 0.0f;
   skidVolume = 0.0f;
   lastSkidmark = -1;
+  lastSkidGround = -1;
 }
 
 const GroundMaterialFrictions& NUVEK_WheelCollider::Ground() {
@@ -437,6 +438,8 @@ void NUVEK_WheelCollider::SkidMarks() {
   const Vector3 q = wheelHit.point + velocity * engine::Time::deltaTime();
   const bool lay = totalSlip > g.slip && velocity.magnitude() > 0.1f && isGrounded && !wheelHit.normal.IsZero() &&
                    !wheelHit.point.IsZero() && !q.IsZero() && q.magnitude() >= 0.1f;
+  if (lay && groundIndex != lastSkidGround) lastSkidmark = -1;  // a strip never crosses onto another ground
+  lastSkidGround = groundIndex;
   if (lay)
     lastSkidmark =
         NUVEK_WheelServices::AddSkidMark(q, wheelHit.normal, totalSlip - g.slip, width, lastSkidmark, groundIndex);
