@@ -42,7 +42,12 @@ bool NUVEK_BackgroundJob::Start(std::function<void()> work) {
   return true;
 }
 
-bool NUVEK_BackgroundJob::Ready() const { return state_->inFlight && state_->done.load(std::memory_order_acquire); }
+// A cancelled job counts as ready: the pool may drop work cancelled before it began, and what
+// it ran is dropped anyway.
+bool NUVEK_BackgroundJob::Ready() const {
+  return state_->inFlight &&
+         (state_->done.load(std::memory_order_acquire) || state_->context.is_group_execution_cancelled());
+}
 bool NUVEK_BackgroundJob::InFlight() const { return state_->inFlight; }
 void NUVEK_BackgroundJob::Cancel() {
   if (state_->inFlight) state_->context.cancel_group_execution();
@@ -53,11 +58,14 @@ bool NUVEK_BackgroundJob::Finish() {
   if (!s.inFlight) return false;
   const bool cancelled = s.context.is_group_execution_cancelled();
   const oneapi::tbb::task_group_status status = s.group.wait();
-  while (!s.done.load(std::memory_order_acquire)) std::this_thread::yield();
+  const bool complete = !cancelled && status == oneapi::tbb::task_group_status::complete;
+  // Work that ran to its end has said so; waiting on our own flag orders its output before ours.
+  if (complete)
+    while (!s.done.load(std::memory_order_acquire)) std::this_thread::yield();
   s.inFlight = false;
   s.published.store(false, std::memory_order_relaxed);
   s.work = nullptr;
-  return !cancelled && status == oneapi::tbb::task_group_status::complete;
+  return complete;
 }
 
 bool NUVEK_BackgroundJob::IsCancelled() { return oneapi::tbb::is_current_task_group_canceling(); }
