@@ -48,6 +48,14 @@ bool Drift(ScenarioContext& ctx) {
   DriftFigures figures;
   auto sample = [&] { figures.Sample(*d.car()); };
   SpeedHold hold(d);
+  auto stop = [&] {
+    d.Brake(1.0f);
+    d.RunUntil(6.0f, [&] {
+      sample();
+      return d.SpeedKmh() < 5.0f;
+    });
+    d.Brake(0.0f);
+  };
 
   auto handbrakeTurn = [&](float steer) {
     d.RunUntil(20.0f, [&] {
@@ -63,12 +71,7 @@ bool Drift(ScenarioContext& ctx) {
     d.Steer(-0.4f * steer);
     d.RunFor(1.2f, sample);
     d.Steer(0.0f);
-    d.Brake(1.0f);
-    d.RunUntil(6.0f, [&] {
-      sample();
-      return d.SpeedKmh() < 5.0f;
-    });
-    d.Brake(0.0f);
+    stop();
   };
   auto powerSlide = [&](float steer) {
     d.RunUntil(10.0f, [&] {
@@ -81,12 +84,7 @@ bool Drift(ScenarioContext& ctx) {
     d.RunFor(2.5f, sample);
     d.Throttle(0.0f);
     d.Steer(0.0f);
-    d.Brake(1.0f);
-    d.RunUntil(6.0f, [&] {
-      sample();
-      return d.SpeedKmh() < 5.0f;
-    });
-    d.Brake(0.0f);
+    stop();
   };
   handbrakeTurn(1.0f);
   powerSlide(-1.0f);

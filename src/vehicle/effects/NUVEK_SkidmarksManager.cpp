@@ -1,5 +1,7 @@
 #include "vehicle/effects/NUVEK_SkidmarksManager.h"
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "vehicle/effects/NUVEK_BackgroundJob.h"
@@ -79,9 +81,18 @@ engine::Routine NUVEK_SkidmarksManager::BackgroundTaskCheck(NUVEK_SceneManager& 
   // Kept for the run: a trial that never comes back must not be waited for.
   static NUVEK_BackgroundJob* trial = new NUVEK_BackgroundJob();
   scene.asyncAttempted = true;
-  const bool started = !trial->InFlight() && trial->Start([] {});
+  // A trial still out from the check of an earlier scene counts as this scene's trial.
+  if (!trial->InFlight()) trial->Start([] {});
+  const bool started = trial->InFlight();
   co_await engine::WaitForSeconds{1.0f};
-  if (started && trial->Ready() && trial->Finish()) {
+  // Frames faster than real time (headless runs) may pass that second before a worker has even
+  // woken; the trial then gets up to a real second more before the pool counts as missing.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+  while (started && trial->InFlight() && !trial->Ready() && std::chrono::steady_clock::now() < until)
+    co_await engine::WaitForFrame{};
+  static bool poolRan = false;  // a trial of this run came back (collected by this check or another)
+  if (started && trial->Ready()) poolRan = trial->Finish() || poolRan;
+  if (poolRan) {
     scene.asyncReceived = true;
     scene.mutlithreadingSupported = true;
   } else {

@@ -36,6 +36,7 @@ class Skidmarks : public ::testing::Test {
     NUVEK_GroundMaterials::ResetInstance();
   }
   void TearDown() override {
+    worldOwner.reset();  // the scene's objects go before the settings they read
     NUVEK_WheelServices::Reset();
     NUVEK_SceneManagerServices::Reset();
     NUVEK_GroundMaterials::ResetInstance();
@@ -70,7 +71,8 @@ class Skidmarks : public ::testing::Test {
     world.Frame(0.001f);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  engine::World world;
+  std::unique_ptr<engine::World> worldOwner = std::make_unique<engine::World>();
+  engine::World& world = *worldOwner;
 };
 
 bool SameBits(const MarkMeshData& a, const engine::Mesh& m) {
