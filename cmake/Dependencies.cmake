@@ -8,6 +8,8 @@ find_package(OpenAL 1.19 REQUIRED)
 find_package(SQLite3 3.40 REQUIRED)
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 find_package(fmt 9 REQUIRED CONFIG)
+# Worker-thread pool (task groups with cancellation) for background mesh rebuilds.
+find_package(TBB 2021 REQUIRED CONFIG)
 # Bullet through pkg-config: its CMake config is broken on Debian. Single precision only.
 pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet=3.24)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

@@ -299,22 +299,33 @@ Signal SynthBump(uint64_t seed) {
   return out;
 }
 
-// Gear lever and synchro: a knock, then the click of the gear engaging.
+// A gear change: the clunk of the dog rings meeting (a low knock with a metallic click), then the
+// gearbox's whine falling as the input shaft is brought down to the new gear's speed.
 Signal SynthGearShift(int variant, uint64_t seed) {
   Rng rng(seed);
-  const size_t n = Samples(0.25);
+  const size_t n = Samples(0.4);
   Signal out(n, 0.0f);
-  const double gap = 0.035 + 0.015 * variant;
-  AddRing(out, 0, 170 + 30 * variant, 0.6, 0.015, false, 140);
+  // The clunk.
+  AddRing(out, 0, 150 + 25 * variant, 1.0, 0.03, false, 95);
   Signal knock(n, 0.0f);
-  AddBurst(knock, 0, 0.5, 0.006, rng, false, 0.0003);
-  Mix(out, Filtered(knock, Biquad::LowPass(900), false), 0.7);
-  const double at = gap * kRate;
-  AddRing(out, at, 1800 + 250 * variant, 0.5, 0.006, false);
-  AddRing(out, at, 3300 + 400 * variant, 0.3, 0.004, false);
-  AddRing(out, at, 620, 0.35, 0.01, false);
-  FadeEnds(out, 0.0003, 0.05);
-  NormalisePeak(out, 0.75);
+  AddBurst(knock, 0, 0.9, 0.008, rng, false, 0.0003);
+  Mix(out, Filtered(knock, Biquad::LowPass(1200), false), 0.8);
+  const double at = (0.03 + 0.012 * variant) * kRate;
+  AddRing(out, at, 1900 + 250 * variant, 0.45, 0.007, false);
+  AddRing(out, at, 3400 + 400 * variant, 0.25, 0.004, false);
+  AddRing(out, at, 560, 0.5, 0.015, false);
+  // The whine: straight-cut gears singing, falling a fifth over a quarter of a second.
+  const double whineFrom = 1250 + 120 * variant, whineTo = whineFrom * 0.66;
+  double phase = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double hz = whineTo + (whineFrom - whineTo) * std::exp(-t / 0.12);
+    phase += 2 * kPi * hz / kRate;
+    const double env = std::min(t / 0.02, 1.0) * std::exp(-t / 0.11);
+    out[i] += static_cast<float>(0.22 * env * (std::sin(phase) + 0.3 * std::sin(2 * phase + 0.5)));
+  }
+  FadeEnds(out, 0.0003, 0.06);
+  NormalisePeak(out, 0.85);
   return out;
 }
 

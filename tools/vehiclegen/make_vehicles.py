@@ -309,9 +309,13 @@ def vehicle(figures):
             {"name": "Lights", "components": [{"type": "NUVEK_Lights"}]},
             customizer(s),
             body_parts.damage_object(s),
+            # Tyre smoke and dust, from each ground's particle template.
+            {"name": "Particles", "components": [{"type": "NUVEK_Particles"}]},
+            exhaust(s, oh),
             {"name": "OtherAddons", "components": [{"type": "NUVEK_OtherAddons"}],
              "children": [
                  {"name": "NOS", "components": [{"type": "NUVEK_Nos"}]},
+                 {"name": "Exhausts", "components": [{"type": "NUVEK_Exhausts"}]},
                  {"name": "Limiter", "components": [{"type": "NUVEK_Limiter",
                                                      "limitSpeedAtGear": [999] * len(s["gears"])}]},
                  fuel_tank(s),
@@ -359,6 +363,7 @@ SEDAN = {
                "Back": {"position": [0, 1.008, -1.45], "rotation": [0, 0, 0], "scale": [1.0, 1, 0.5]},
                "Left": {"position": [-0.915, 0.62, 0.0], "rotation": [0, 0, 90], "scale": [0.34, 1, 2.2]},
                "Right": {"position": [0.915, 0.62, 0.0], "rotation": [0, 0, -90], "scale": [0.34, 1, 2.2]}},
+    "exhaust": [0.45, 0.28, -2.3],
 }
 
 # A 4 t four-wheel-drive truck with a turbo diesel of about 210 kW: geared for 155 km/h at the
@@ -390,7 +395,26 @@ TRUCK = {
                "Back": {"position": [0, 1.95, -3.215], "rotation": [-90, 0, 0], "scale": [1.6, 1, 1.2]},
                "Left": {"position": [-1.215, 1.95, -1.0], "rotation": [0, 0, 90], "scale": [1.2, 1, 3.6]},
                "Right": {"position": [1.215, 1.95, -1.0], "rotation": [0, 0, -90], "scale": [1.2, 1, 3.6]}},
+    "exhaust": [0.6, 0.45, -3.15],
 }
+
+
+def exhaust(s, oh):
+    """The tail pipe: smoke while standing, a pop flame with its light on the overrun and with nitrous."""
+    x, y, z = s["exhaust"]
+    return {"name": "Exhaust", "position": [x, y - oh, z], "rotation": [0, 180, 0],
+            "components": [{"type": "ParticleSystem", "preset": "Exhaust", "playOnAwake": False},
+                           {"type": "NUVEK_Exhaust", "flame": "@Exhaust/Flame", "flameOnCutOff": True,
+                            "minEmission": 5, "maxEmission": 20, "minSize": 0.15, "maxSize": 0.5,
+                            "flameColor": [1.0, 0.45, 0.1, 1], "boostFlameColor": [0.35, 0.55, 1.0, 1]}],
+            "children": [{"name": "Flame", "components": [
+                {"type": "ParticleSystem", "preset": "Sparks", "playOnAwake": False, "blend": "Additive",
+                 "shape": "Billboard", "rateOverTime": 120, "startSpeed": 5, "startSize": 0.35,
+                 "startLifetime": 0.12, "coneAngle": 6, "coneRadius": 0.04, "gravityModifier": 0,
+                 "endSizeMultiplier": 0.4, "endAlphaMultiplier": 0, "space": "Local"}],
+                "children": [{"name": "FlameLight", "position": [0, 0, 0.3],
+                              "components": [{"type": "Light", "lightType": "Point", "intensity": 0,
+                                              "range": 4, "color": [1, 0.5, 0.2, 1]}]}]}]}
 
 
 def main():

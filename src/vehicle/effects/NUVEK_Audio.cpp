@@ -1,5 +1,7 @@
 #include "vehicle/effects/NUVEK_Audio.h"
 
+#include <algorithm>
+#include <cmath>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -10,6 +12,14 @@
 #include "vehicle/drivetrain/NUVEK_Engine.h"
 #include "vehicle/framework/NUVEK_Settings.h"
 #include "vehicle/effects/NUVEK_AudioSource.h"
+#include "vehicle/effects/NUVEK_Exhaust.h"
+#include "vehicle/effects/NUVEK_Exhausts.h"
+#include "vehicle/framework/NUVEK_OtherAddons.h"
+#include "vehicle/drivetrain/NUVEK_Nos.h"
+#include "vehicle/wheels/NUVEK_Axle.h"
+#include "vehicle/wheels/NUVEK_WheelCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/wheel/WheelCollider.h"
 
 using engine::Reflector;
 
@@ -254,13 +264,159 @@ void NUVEK_Audio::BlowOffStep(const NUVEK_Engine& carEngine) {
 
 // ---- steps of the other sounds -------------------------------------------------------------------
 
-void NUVEK_Audio::Gearbox() {}
-void NUVEK_Audio::Wheel() {}
-void NUVEK_Audio::Exhaust() {}
-void NUVEK_Audio::Others() {}
-void NUVEK_Audio::DeflateWheel() {}
-void NUVEK_Audio::InflateWheel() {}
-void NUVEK_Audio::OnCollision(const engine::Collision& collision) { (void)collision; }
+// A looping source that plays from the start at volume 0; its step drives the volume afterwards.
+engine::AudioSource* NUVEK_Audio::PersistentSource(const Clip& clip, engine::Vector3 localPosition, float minDistance,
+                                                   float maxDistance) {
+  return NewSource(clip, localPosition, minDistance, maxDistance, 0.0f, true, true, false);
+}
+
+// A one-shot that plays at once and removes itself after its clip.
+engine::AudioSource* NUVEK_Audio::OneShot(const Clip& clip, engine::Vector3 localPosition, float minDistance,
+                                          float maxDistance, float volume) {
+  return NewSource(clip, localPosition, minDistance, maxDistance, volume, false, true, true);
+}
+
+void NUVEK_Audio::Gearbox() {
+  NUVEK_CarController* controller = CarController();
+  if (!controller || !controller->Gearbox()) return;  // no gearbox: no gear or reversing sounds
+
+  // One clunk for every change of gear the car controller reports.
+  if (gearboxSound && !gearboxSound->audioClips.empty()) {
+    GearboxSound& rec = *gearboxSound;
+    if (lastGear != controller->currentGear)
+      rec.audioSource = OneShot(PickClip(rec.audioClips), rec.localPosition, rec.minDistance, rec.maxDistance,
+                                rec.maxVolume);
+    lastGear = controller->currentGear;
+  }
+
+  // The reversing whine rises with the speed backwards, full at 40 km/h.
+  if (reverseSound && reverseSound->audioClips) {
+    ReverseSound& rec = *reverseSound;
+    if (!rec.audioSource) {
+      rec.audioSource = PersistentSource(rec.audioClips, rec.localPosition, rec.minDistance, rec.maxDistance);
+      return;
+    }
+    const float t = Clamp01(controller->speed / -40.0f);
+    rec.audioSource->SetVolume(t * rec.maxVolume);
+    rec.audioSource->SetPitch(Lerp(rec.minPitch, rec.maxPitch, t));
+  }
+}
+
+void NUVEK_Audio::Wheel() {
+  NUVEK_CarController* controller = CarController();
+  if (!controller || controller->AllWheelColliders().empty()) return;
+  BrakeSqueal(*controller);
+  FlatTyre(*controller);
+}
+
+// The front discs squeal in proportion to the brake torque, once the wheels turn forwards.
+void NUVEK_Audio::BrakeSqueal(NUVEK_CarController& controller) {
+  if (!brakeSound || !brakeSound->audioClips || !(brakeSound->audioClips->Length() > 0.0f)) return;
+  BrakeSound& rec = *brakeSound;
+  if (!rec.audioSource) rec.audioSource = PersistentSource(rec.audioClips, rec.localPosition, rec.minDistance, rec.maxDistance);
+  NUVEK_Axle* front = controller.FrontAxle();
+  if (!front || !rec.audioSource) return;
+  NUVEK_WheelCollider* left = front->leftWheelCollider.get();
+  NUVEK_WheelCollider* right = front->rightWheelCollider.get();
+  if (!left || !right) return;
+  engine::WheelCollider* l = left->WheelCollider();
+  engine::WheelCollider* r = right->WheelCollider();
+  if (!l || !r) return;
+  const float b = Clamp01((l->brakeTorque + r->brakeTorque) / (2.0f * front->maxBrakeTorque));
+  const float spin = Clamp01(((l->rpm() + r->rpm()) * 0.5f) / 50.0f);
+  rec.audioSource->SetVolume(rec.maxVolume * Clamp01(b * spin));
+}
+
+// A flat tyre rumbles with the speed of the driven wheels while the vehicle is on the ground.
+void NUVEK_Audio::FlatTyre(NUVEK_CarController& controller) {
+  if (!wheelFlatSound || !wheelFlatSound->audioClips) return;
+  FlatSound& rec = *wheelFlatSound;
+  bool deflated = false;
+  for (const auto& w : controller.AllWheelColliders())
+    if (w && w->deflated) deflated = true;
+  engine::AudioSource* s = rec.audioSource.get();
+  if (!deflated) {
+    if (s && s->IsPlaying()) s->Stop();
+    return;
+  }
+  if (!s) {
+    rec.audioSource = NewSource(rec.audioClips, rec.localPosition, 1.0f, 15.0f, 0.0f, true, false, false);
+    return;
+  }
+  s->SetVolume(std::min(std::fabs(controller.tractionWheelRPM2EngineRPM * 0.001f), 1.0f));
+  s->SetVolume(s->volume() * (controller.IsGrounded() ? 1.0f : 0.0f));
+  if (!s->IsPlaying()) s->Play();
+}
+
+void NUVEK_Audio::Exhaust() {
+  NUVEK_CarController* controller = CarController();
+  NUVEK_OtherAddons* holder = controller ? controller->OtherAddonsManager() : nullptr;
+  if (!holder) return;
+
+  // Nitrous hisses at full volume while it burns and loops silently in between.
+  if (NUVEK_Nos* nos = holder->Nos(); nos && nosSound && nosSound->audioClips) {
+    NosSound& rec = *nosSound;
+    if (!rec.audioSource)
+      rec.audioSource = PersistentSource(rec.audioClips, rec.localPosition, rec.minDistance, rec.maxDistance);
+    else
+      rec.audioSource->SetVolume(nos->nosInUse ? rec.maxVolume : 0.0f);
+  }
+
+  // The pops follow the flame of the first exhaust, a fresh clip at every start.
+  NUVEK_Exhausts* exhausts = holder->Exhausts();
+  if (!exhausts || !exhaustFlameSound || exhaustFlameSound->audioClips.empty()) return;
+  const std::vector<engine::Ref<NUVEK_Exhaust>>& list = exhausts->Exhaust();
+  if (list.empty() || !list.front()) return;
+  const bool popping = list.front()->popping;
+  ExhaustFlameSound& rec = *exhaustFlameSound;
+  if (!rec.audioSource) {
+    rec.audioSource = PersistentSource(PickClip(rec.audioClips), rec.localPosition, rec.minDistance, rec.maxDistance);
+    return;
+  }
+  engine::AudioSource& s = *rec.audioSource;
+  if (!s.IsPlaying() && popping) {
+    s.SetClip(PickClip(rec.audioClips));
+    s.SetVolume(rec.maxVolume);
+    s.Play();
+  }
+  if (s.IsPlaying() && !popping) s.Stop();
+}
+
+// Wind over the body, as loud backwards as forwards, full at 200 km/h.
+void NUVEK_Audio::Others() {
+  if (!windSound || !windSound->audioClips) return;
+  WindSound& rec = *windSound;
+  if (!rec.audioSource) {
+    rec.audioSource = PersistentSource(rec.audioClips, rec.localPosition, rec.minDistance, rec.maxDistance);
+    return;
+  }
+  NUVEK_CarController* controller = CarController();
+  const float speed = controller ? std::fabs(controller->speed) : 0.0f;
+  rec.audioSource->SetVolume(std::min(speed / 200.0f, 1.0f) * rec.maxVolume * 0.2f);
+}
+
+// The tyre one-shots are heard from 5 m to 50 m at full volume, whatever their records say.
+void NUVEK_Audio::DeflateWheel() {
+  if (!wheelDeflateSound || !wheelDeflateSound->audioClips) return;
+  wheelDeflateSound->audioSource =
+      OneShot(wheelDeflateSound->audioClips, wheelDeflateSound->localPosition, 5.0f, 50.0f, 1.0f);
+}
+
+void NUVEK_Audio::InflateWheel() {
+  if (!wheelInflateSound || !wheelInflateSound->audioClips) return;
+  wheelInflateSound->audioSource =
+      OneShot(wheelInflateSound->audioClips, wheelInflateSound->localPosition, 5.0f, 50.0f, 1.0f);
+}
+
+// Every collision that begins is heard where it touched, as loud as its impulse (full at 20000 N·s).
+void NUVEK_Audio::OnCollision(const engine::Collision& collision) {
+  if (!crashSound || crashSound->audioClips.empty()) return;
+  CrashSound& rec = *crashSound;
+  const float volume = std::min(collision.impulse.magnitude() / 20000.0f, 1.0f) * rec.maxVolume;
+  engine::AudioSource* s = OneShot(PickClip(rec.audioClips), rec.localPosition, rec.minDistance, rec.maxDistance, volume);
+  if (s) s->transform()->SetPosition(collision.firstPoint());
+  rec.audioSource = s;
+}
 
 // ---- operations --------------------------------------------------------------------------------
 

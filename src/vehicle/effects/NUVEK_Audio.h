@@ -21,6 +21,7 @@ class AudioSource;
 struct Collision;
 }  // namespace engine
 class NUVEK_Engine;
+class NUVEK_CarController;
 
 class NUVEK_Audio : public NUVEK_Component {
  public:
@@ -191,4 +192,10 @@ class NUVEK_Audio : public NUVEK_Component {
   void DriveLayer(EngineSound& layer, float engineRPM, float maxEngineRPM, float fuelInput);
   void TurboStep(const NUVEK_Engine& carEngine);
   void BlowOffStep(const NUVEK_Engine& carEngine);
+  engine::AudioSource* PersistentSource(const Clip& clip, engine::Vector3 localPosition, float minDistance,
+                                        float maxDistance);
+  engine::AudioSource* OneShot(const Clip& clip, engine::Vector3 localPosition, float minDistance, float maxDistance,
+                               float volume);
+  void BrakeSqueal(NUVEK_CarController& controller);
+  void FlatTyre(NUVEK_CarController& controller);
 };

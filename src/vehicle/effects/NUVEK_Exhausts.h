@@ -1,10 +1,20 @@
 #pragma once
-// The vehicle's set of exhaust pipes (NUVEK_Exhaust). Not built yet: the vehicle files it among its
-// add-ons, and it does nothing.
+// The list of a vehicle's exhausts. The sound's exhaust-pop step follows the first one's flame.
+#include <vector>
+
 #include "vehicle/framework/NUVEK_Component.h"
+
+class NUVEK_Exhaust;
 
 class NUVEK_Exhausts : public NUVEK_Component {
  public:
-  /// Vehicle reset: nothing to clear yet.
+  // --- run-time state -----------------------------------------------------------------------
+  std::vector<engine::Ref<NUVEK_Exhaust>> _exhausts;  ///< gathered on every access of Exhaust()
+
+  /// Every exhaust under the vehicle root (inactive ones included), gathered afresh on each call.
+  const std::vector<engine::Ref<NUVEK_Exhaust>>& Exhaust();
+  /// Stores every exhaust under this component's own object, inactive ones included.
+  void GetAllExhausts();
+  /// Clears the run-time state.
   void Reload() {}
 };

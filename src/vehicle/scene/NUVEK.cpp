@@ -8,6 +8,7 @@
 #include "vehicle/framework/NUVEK_Events.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
 #include "vehicle/addons/NUVEK_Damage.h"
+#include "vehicle/effects/NUVEK_SkidmarksManager.h"
 
 NUVEK_CarController* NUVEK::SpawnMOX(const NUVEK_CarController* vehicleTemplate, engine::Vector3 position,
                                      engine::Quaternion rotation, bool registerAsPlayerVehicle, bool isControllable,
@@ -92,6 +93,14 @@ void NUVEK::Repair(NUVEK_CarController* vehicle) {
 
 void NUVEK::Repair() {
   if (NUVEK_SceneManager* m = NUVEK_SceneManager::Instance()) Repair(m->activePlayerVehicle.get());
+}
+
+void NUVEK::CleanSkidmarks() {
+  if (NUVEK_SkidmarksManager* m = NUVEK_SkidmarksManager::Instance()) m->CleanSkidmarks();
+}
+
+void NUVEK::CleanSkidmarks(int index) {
+  if (NUVEK_SkidmarksManager* m = NUVEK_SkidmarksManager::Instance()) m->CleanSkidmarks(index);
 }
 
 void NUVEK::Transport(engine::Vector3 position, engine::Quaternion rotation) {

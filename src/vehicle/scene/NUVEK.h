@@ -49,6 +49,10 @@ class NUVEK {
   static void Repair(NUVEK_CarController* vehicle);
   /// The same for the player's vehicle.
   static void Repair();
+  /// Wipes the tyre marks of every ground in the scene.
+  static void CleanSkidmarks();
+  /// Wipes the tyre marks of ground `index`.
+  static void CleanSkidmarks(int index);
 
   /// Moves the player's current vehicle and stops it.
   static void Transport(engine::Vector3 position, engine::Quaternion rotation);

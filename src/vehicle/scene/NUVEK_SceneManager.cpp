@@ -18,6 +18,7 @@
 #include "vehicle/wheels/NUVEK_WheelCollider.h"
 #include "vehicle/addons/NUVEK_UIManager.h"
 #include "vehicle/cameras/NUVEK_Camera.h"
+#include "vehicle/effects/NUVEK_SkidmarksManager.h"
 
 void NUVEK_SceneManagerServices::Reset() { backgroundTaskCheck = nullptr; }
 
@@ -130,6 +131,10 @@ void NUVEK_SceneManager::OnCreate() {
       for (const Terrains& t : m->terrains) out.push_back(t.terrain.get());
     return out;
   };
+
+  // The wheels lay their marks through the scene's skid-mark manager, which also brings the
+  // check whether background tasks run.
+  NUVEK_SkidmarksManager::PlugIn();
 
   ApplySettings();
 }

@@ -209,6 +209,7 @@ void NUVEK_WheelCollider::Reload() {
   wheelSlipAmountForward = wheelSlipAmountSideways = totalSlip = 0.0f;
   skidVolume = 0.0f;
   lastSkidmark = -1;
+  lastSkidGround = -1;
 }
 
 const GroundMaterialFrictions& NUVEK_WheelCollider::Ground() {
@@ -466,6 +467,8 @@ void NUVEK_WheelCollider::SkidMarks() {
   const bool lay = totalSlip > g.slip && velocity.magnitude() > kMovingSpeed && isGrounded &&
                    !wheelHit.normal.IsZero() && !wheelHit.point.IsZero() && !q.IsZero() &&
                    q.magnitude() >= kUnsetPointRadius;
+  if (lay && groundIndex != lastSkidGround) lastSkidmark = -1;  // a strip never crosses onto another ground
+  lastSkidGround = groundIndex;
   if (lay)
     lastSkidmark =
         NUVEK_WheelServices::AddSkidMark(q, wheelHit.normal, totalSlip - g.slip, width, lastSkidmark, groundIndex);

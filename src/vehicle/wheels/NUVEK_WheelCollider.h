@@ -76,6 +76,7 @@ class NUVEK_WheelCollider : public NUVEK_Component {
   float bumpForce = 0.0f;         ///< N, change of the contact force since the last step
   float oldForce = 0.0f;          ///< N, the contact force of the last step
   int lastSkidmark = -1;          ///< index of the last skid-mark segment, -1 for none
+  int lastSkidGround = -1;        ///< ground of that segment: another ground starts a new strip
   engine::WheelFrictionCurve forwardFrictionCurve;       ///< applied each step (from the collider at start)
   engine::WheelFrictionCurve sidewaysFrictionCurve;      ///< applied each step (from the collider at start)
   engine::WheelFrictionCurve forwardFrictionCurve_Def;   ///< reference for drift shaping

@@ -95,10 +95,10 @@ TEST_F(SoundTest, SourcesAppearOnTheFirstFrameThroughTheFactory) {
   EXPECT_FALSE(blow->IsPlaying());
   EXPECT_FLOAT_EQ(blow->volume(), 0.2f);
   EXPECT_EQ(blow->transform()->localPosition(), engine::Vector3(0, 0, -1.5f));
-  EXPECT_EQ(soundtest::CountSources(root), 11) << "8 layer loops, start, turbo, blow-off";
+  EXPECT_EQ(soundtest::CountSources(root), 12) << "8 layer loops, start, turbo, blow-off, wind";
 
   world.Frame(0.02f);
-  EXPECT_EQ(soundtest::CountSources(root), 11) << "made once";
+  EXPECT_EQ(soundtest::CountSources(root), 12) << "made once";
   on->Stop();
   world.Frame(0.02f);
   EXPECT_TRUE(on->IsPlaying()) << "a layer that stopped is started again";
@@ -179,10 +179,10 @@ TEST_F(SoundTest, DisablingSavesAndSilencesTheGatheredSourcesAndEnablingRestores
   turbo->gameObject()->SetActive(false);  // already off before the component goes off
   EXPECT_TRUE(audio->allAudioSources.empty()) << "gathered 0.1 s after start";
   world.RunFor(0.12f, 0.02f);
-  ASSERT_EQ(audio->allAudioSources.size(), 11u) << "inactive ones included";
+  ASSERT_EQ(audio->allAudioSources.size(), 12u) << "inactive ones included";
 
   audio->SetEnabled(false);
-  ASSERT_EQ(audio->audioStatesBeforeDisabling.size(), 11u);
+  ASSERT_EQ(audio->audioStatesBeforeDisabling.size(), 12u);
   for (size_t i = 0; i < audio->allAudioSources.size(); ++i) {
     AudioSource* s = audio->allAudioSources[i].get();
     EXPECT_FALSE(s->gameObject()->activeSelf());
@@ -197,7 +197,7 @@ TEST_F(SoundTest, DisablingSavesAndSilencesTheGatheredSourcesAndEnablingRestores
 
   // The same when the whole vehicle is switched off and on (the garage does that).
   root->SetActive(false);
-  EXPECT_EQ(audio->audioStatesBeforeDisabling.size(), 11u);
+  EXPECT_EQ(audio->audioStatesBeforeDisabling.size(), 12u);
   root->SetActive(true);
   for (const auto& s : audio->allAudioSources) EXPECT_EQ(s->gameObject()->activeSelf(), s.get() != turbo);
   EXPECT_TRUE(Layer(1).audioSourceOn->gameObject()->activeInHierarchy());
@@ -210,7 +210,7 @@ TEST_F(SoundTest, DisablingBeforeTheGatheringSavesNothing) {
   EXPECT_TRUE(audio->audioStatesBeforeDisabling.empty());
   EXPECT_TRUE(Layer(0).audioSourceOn->gameObject()->activeSelf()) << "nothing gathered, nothing switched off";
   world.RunFor(0.12f, 0.02f);
-  EXPECT_EQ(audio->allAudioSources.size(), 11u) << "the routine lives with the object, not the flag";
+  EXPECT_EQ(audio->allAudioSources.size(), 12u) << "the routine lives with the object, not the flag";
   Layer(0).audioSourceOn->gameObject()->SetActive(false);
   audio->SetEnabled(true);
   EXPECT_FALSE(Layer(0).audioSourceOn->gameObject()->activeSelf()) << "the re-enable changes nothing";
@@ -227,7 +227,7 @@ TEST_F(SoundTest, DisableEngineSoundsSilencesTheLayersForGood) {
   EXPECT_TRUE(audio->engineSounds.empty());
   world.RunFor(0.1f, 0.02f);
   EXPECT_FALSE(layerOn) << "the layer objects are destroyed";
-  EXPECT_EQ(soundtest::CountSources(root), 3) << "start, turbo and blow-off remain, no layer is made again";
+  EXPECT_EQ(soundtest::CountSources(root), 4) << "start, turbo, blow-off and wind remain, no layer is made again";
   EXPECT_FLOAT_EQ(audio->turboSound->audioSource->volume(), 1.0f) << "the turbo goes on";
   carEngine->engineStarting = true;
   world.Frame(0.02f);

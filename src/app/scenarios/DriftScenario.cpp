@@ -1,0 +1,111 @@
+// Drift: on the Test Track's south straight the sedan (or truck) with the drift handling preset
+// makes a handbrake turn at 60 km/h, then power slides out of a slow corner on full throttle, and
+// a second handbrake turn the other way. It reports what the slides left and made: skid-mark
+// sections laid and mark meshes used (one per ground touched), the most tyre-smoke particles alive
+// at once, the sounds that were heard, and the frame's CPU time.
+//   nuvek --headless --scenario drift --report drift.json
+#include <algorithm>
+#include <chrono>
+#include <set>
+
+#include "app/scenarios/ScenarioKit.h"
+#include "content/TrackLayout.h"
+#include "engine/audio/AudioSource.h"
+#include "vehicle/effects/NUVEK_Particles.h"
+#include "vehicle/effects/NUVEK_Skidmarks.h"
+#include "vehicle/effects/NUVEK_SkidmarksManager.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/scene/NUVEK.h"
+
+namespace {
+
+using engine::Vector3;
+
+constexpr int kDriftPreset = 2;  // "Drift" in NUVEK_Settings
+
+struct DriftFigures {
+  int smokeMax = 0;
+  double frameMsMax = 0.0;
+  std::set<std::string> heard;
+  std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+
+  // After every frame: the frame's CPU time (since the previous call), smoke alive, sounds playing.
+  void Sample(const NUVEK_CarController& car) {
+    const auto now = std::chrono::steady_clock::now();
+    frameMsMax = std::max(frameMsMax, std::chrono::duration<double, std::milli>(now - last).count());
+    last = now;
+    if (const auto* p = car.GetComponentInChildren<NUVEK_Particles>(true)) smokeMax = std::max(smokeMax, p->LiveParticles());
+    for (const engine::AudioSource* s : car.GetComponentsInChildren<engine::AudioSource>(false))
+      if (s->IsPlaying() && s->volume() > 0.001f) heard.insert(s->gameObject()->name);
+  }
+};
+
+bool Drift(ScenarioContext& ctx) {
+  ScenarioDriver d(ctx);
+  const content::TrackLayout& layout = content::TrackLayout::Default();
+  if (!d.Start("Test Track", layout.StartPosition() + Vector3(0.0f, 0.0f, 12.0f), layout.StartHeading())) return false;
+  NUVEK::SetBehavior(kDriftPreset);
+  DriftFigures figures;
+  auto sample = [&] { figures.Sample(*d.car()); };
+  SpeedHold hold(d);
+  auto stop = [&] {
+    d.Brake(1.0f);
+    d.RunUntil(6.0f, [&] {
+      sample();
+      return d.SpeedKmh() < 5.0f;
+    });
+    d.Brake(0.0f);
+  };
+
+  auto handbrakeTurn = [&](float steer) {
+    d.RunUntil(20.0f, [&] {
+      hold.Update(60.0f);
+      sample();
+      return d.SpeedKmh() >= 59.0f;
+    });
+    d.Throttle(0.0f);
+    d.Steer(steer);
+    d.Handbrake(true);
+    d.RunFor(1.0f, sample);
+    d.Handbrake(false);
+    d.Steer(-0.4f * steer);
+    d.RunFor(1.2f, sample);
+    d.Steer(0.0f);
+    stop();
+  };
+  auto powerSlide = [&](float steer) {
+    d.RunUntil(10.0f, [&] {
+      hold.Update(25.0f);
+      sample();
+      return d.SpeedKmh() >= 24.0f;
+    });
+    d.Steer(steer);
+    d.Throttle(1.0f);
+    d.RunFor(2.5f, sample);
+    d.Throttle(0.0f);
+    d.Steer(0.0f);
+    stop();
+  };
+  handbrakeTurn(1.0f);
+  powerSlide(-1.0f);
+  handbrakeTurn(-1.0f);
+  d.RunFor(0.5f, sample);  // the last marks are built
+
+  int segments = 0, meshes = 0;
+  if (NUVEK_SkidmarksManager* m = NUVEK_SkidmarksManager::Instance())
+    for (const auto& ring : m->skidmarks)
+      if (const NUVEK_Skidmarks* r = ring.get(); r && r->numMarks > 0) {
+        segments += r->numMarks;
+        ++meshes;
+      }
+  ctx.report["skidmark_segments"] = segments;
+  ctx.report["skidmark_meshes"] = meshes;
+  ctx.report["smoke_particles_max"] = figures.smokeMax;
+  ctx.report["sounds_heard"] = std::vector<std::string>(figures.heard.begin(), figures.heard.end());
+  ctx.report["frame_cpu_ms_max"] = ScenarioDriver::Round(figures.frameMsMax);
+  return segments > 0;
+}
+
+}  // namespace
+
+NUVEK_SCENARIO("drift", Drift);
