@@ -7,6 +7,7 @@
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/wheels/NUVEK_Axle.h"
 #include "vehicle/wheels/NUVEK_Stability.h"
+#include "engine/physics/Rigidbody.h"
 
 TEST(UpgradeFormula, LevelsInterpolateFromTheBuiltValue) {
   // Engine, brake, handling with efficiency 1.2: 1.00, 1.04 ... 1.20 times the built value.
@@ -121,4 +122,32 @@ TEST_F(CustomizationTest, AVehicleWithoutADifferentialLosesOnlyTheSpeedUpgrade) 
   EXPECT_EQ(said, 1);
   EXPECT_FALSE(upgrades->Speed()->enabled());
   EXPECT_EQ(upgrades->EngineLevel(), 1);
+}
+
+// A full-pedal stop from 100 km/h on the test sedan's asphalt with ABS: a better brake never
+// stops longer than the brake as built (the ABS was tuned with the built brake; more torque used
+// to lock the wheels deeper in every release cycle and lengthened the stop at each level).
+TEST_F(CustomizationTest, ABetterBrakeNeverStopsLongerWithABS) {
+  float metres[6] = {};
+  for (int level = 0; level <= 5; ++level) {
+    SCOPED_TRACE(level);
+    engine::Time::Reset();
+    engine::World w;
+    TestVehicle v = BuildTestVehicle(w);
+    engine::GameObject* holder = w.CreateObject("Customizer", v.root->transform());
+    holder->AddComponentWith<NUVEK_Customizer>([](NUVEK_Customizer& c) { c.saveFileName = kKey; });
+    auto* m = w.CreateObject("Upgrades", holder->transform())->AddComponent<NUVEK_VehicleUpgrade_UpgradeManager>();
+    for (int i = 0; i < 50; ++i) w.Frame(0.02f);  // settled, customizer applied
+    for (int i = 0; i < level; ++i) m->UpgradeBrake();
+    ASSERT_TRUE(v.stability->ABS);
+    v.body->SetVelocity(v.root->transform()->forward() * (100.0f / 3.6f));
+    const engine::Vector3 start = v.root->transform()->position();
+    v.Hold(0.0f, 1.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 600 && v.body->velocity().magnitude() > 0.05f; ++i) w.Frame(0.02f);
+    metres[level] = (v.root->transform()->position() - start).magnitude();
+    RecordProperty("stop_m_level" + std::to_string(level), std::to_string(metres[level]));
+    EXPECT_LE(metres[level], metres[0] + 0.05f) << "level " << level << " against as built";
+  }
+  EXPECT_GT(metres[0], 25.0f);
+  EXPECT_LT(metres[0], 80.0f);
 }

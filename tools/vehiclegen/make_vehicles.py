@@ -151,7 +151,77 @@ def customizer(s):
             "children": [
                 {"name": "Upgrades", "components": [{"type": "NUVEK_VehicleUpgrade_UpgradeManager"}]},
                 {"name": "Customization", "components": [{"type": "NUVEK_VehicleUpgrade_CustomizationManager"}]},
-            ]}
+            ] + cosmetic_managers(s)}
+
+
+SPOILERS = ("Lip", "Wing", "GT")
+DECAL_PLACES = ("Front", "Back", "Left", "Right")
+DECALS = ("stripes", "flames", "checker", "star")
+NEONS = ("blue", "red", "green", "purple", "orange", "white")
+
+
+def cosmetic_managers(s):
+    """The paint, wheel, spoiler, siren, decal and neon managers with their item lists; the parts
+    they show sit under the model (cosmetic_parts). The wheel designs come from NUVEK_ChangableWheels."""
+    oh = s["originHeight"]
+    return [
+        {"name": "Paint", "components": [{"type": "NUVEK_VehicleUpgrade_PaintManager",
+                                          "paints": ["@Customizer/Paint/BodyPaint"]}],
+         "children": [{"name": "BodyPaint", "components": [{"type": "NUVEK_VehicleUpgrade_Paint",
+                                                             "paintMaterial": s["paint"]}]}]},
+        {"name": "Wheels", "components": [{"type": "NUVEK_VehicleUpgrade_WheelManager"}]},
+        {"name": "Spoilers", "components": [{"type": "NUVEK_VehicleUpgrade_SpoilerManager",
+                                             "spoilers": ["@Model/Spoiler_" + k for k in SPOILERS]}]},
+        {"name": "Sirens", "components": [{"type": "NUVEK_VehicleUpgrade_SirenManager",
+                                           "sirens": ["@Model/Siren_LightBar"]}]},
+        {"name": "Decals", "components": [dict(
+            {"type": "NUVEK_VehicleUpgrade_DecalManager",
+             "decals": ["materials/decal_" + d for d in DECALS], "decal_Null": "materials/decal_none"},
+            **{"decal" + place: "@Model/Decal_" + place for place in DECAL_PLACES})]},
+        {"name": "Neon", "components": [{"type": "NUVEK_VehicleUpgrade_NeonManager",
+                                         "neons": ["materials/neon_" + n for n in NEONS],
+                                         "neon_Null": "materials/neon_off"}],
+         # The glow lies on the ground under the body, wider and longer than the car.
+         "children": [{"name": "Neon", "active": False, "position": [0, 0.06 - oh, 0],
+                       "components": [{"type": "NUVEK_VehicleUpgrade_Neon"}],
+                       "children": [
+                           {"name": "Glow", "scale": s["neonGlow"],
+                            "components": [{"type": "MeshRenderer", "mesh": "meshes/flat_quad",
+                                            "sharedMaterials": ["materials/neon_off"], "castShadows": False,
+                                            "receiveShadows": False}]},
+                           {"name": "NeonLight", "position": [0, 0.12, 0],
+                            "components": [{"type": "Light", "lightType": "Point", "color": [1, 1, 1, 1],
+                                            "intensity": 3.0, "range": 3.5}]}]}]},
+    ]
+
+
+def cosmetic_parts(s):
+    """The spoilers, the siren light bar and the decal places, hidden until a manager shows them."""
+    parts = []
+    for kind in SPOILERS:
+        name = "Spoiler_" + kind
+        parts.append({"name": name, "active": False, "position": s["spoilerAt"], "components": [
+            {"type": "MeshRenderer", "mesh": "meshes/spoiler_" + kind.lower(),
+             "sharedMaterials": [s["paint"], "materials/trim"]},
+            {"type": "NUVEK_VehicleUpgrade_Spoiler", "bodyRenderer": "@Model/" + name, "index": 0}]})
+    parts.append({"name": "Siren_LightBar", "active": False, "position": s["sirenAt"], "components": [
+        {"type": "MeshRenderer", "mesh": "meshes/siren_bar",
+         "sharedMaterials": ["materials/trim", "materials/siren_red", "materials/siren_blue"]},
+        {"type": "NUVEK_VehicleUpgrade_Siren"},
+        {"type": "SirenLightBar", "bar": "@Model/Siren_LightBar", "redLight": "@Model/Siren_LightBar/RedLight",
+         "blueLight": "@Model/Siren_LightBar/BlueLight"}], "children": [
+        {"name": "RedLight", "position": [-0.3, 0.3, 0], "components": [
+            {"type": "Light", "lightType": "Point", "color": [1, 0.05, 0.05, 1], "intensity": 0, "range": 4}]},
+        {"name": "BlueLight", "position": [0.3, 0.3, 0], "components": [
+            {"type": "Light", "lightType": "Point", "color": [0.1, 0.25, 1, 1], "intensity": 0, "range": 4}]}]})
+    for place in DECAL_PLACES:
+        at = s["decals"][place]
+        parts.append({"name": "Decal_" + place, "active": False, "position": at["position"],
+                      "rotation": at["rotation"], "scale": at["scale"], "components": [
+                          {"type": "MeshRenderer", "mesh": "meshes/flat_quad",
+                           "sharedMaterials": ["materials/decal_none"], "castShadows": False},
+                          {"type": "NUVEK_VehicleUpgrade_Decal"}]})
+    return parts
 
 
 def fuel_tank(s):
@@ -257,7 +327,7 @@ def vehicle(figures):
             {"name": "Model", "position": [0, -oh, 0], "children": [
                 {"name": "BodyMesh", "components": [{"type": "MeshRenderer", "mesh": s["bodyMesh"],
                                                      "sharedMaterials": [s["paint"], "materials/glass", "materials/trim"]}]},
-            ] + models + lamps(s)},
+            ] + models + lamps(s) + cosmetic_parts(s)},
         ],
     }
     return root
@@ -287,6 +357,11 @@ SEDAN = {
     "headLamp": [0.52, 0.56, 2.28], "tailLamp": [0.66, 0.9, -2.28], "rearIndicator": [0.8, 0.71],
     "bodyMesh": "meshes/sedan_body", "wheelMesh": "meshes/sedan_wheel", "paint": "materials/paint_red",
     "fuelTank": 55,
+    "spoilerAt": [0, 1.0, -1.8], "sirenAt": [0, 1.44, -0.25], "neonGlow": [2.8, 1, 6.0],
+    "decals": {"Front": {"position": [0, 0.905, 1.6], "rotation": [8.8, 0, 0], "scale": [1.0, 1, 0.8]},
+               "Back": {"position": [0, 1.008, -1.45], "rotation": [0, 0, 0], "scale": [1.0, 1, 0.5]},
+               "Left": {"position": [-0.915, 0.62, 0.0], "rotation": [0, 0, 90], "scale": [0.34, 1, 2.2]},
+               "Right": {"position": [0.915, 0.62, 0.0], "rotation": [0, 0, -90], "scale": [0.34, 1, 2.2]}},
 }
 
 # A 4 t four-wheel-drive truck with a turbo diesel of about 210 kW: geared for 155 km/h at the
@@ -313,6 +388,11 @@ TRUCK = {
     "headLamp": [0.78, 1.15, 3.12], "tailLamp": [0.95, 1.0, -3.22], "rearIndicator": [0.96, 1.1],
     "bodyMesh": "meshes/truck_body", "wheelMesh": "meshes/truck_wheel", "paint": "materials/paint_blue",
     "fuelTank": 150,
+    "spoilerAt": [0, 3.0, -3.05], "sirenAt": [0, 2.66, 1.8], "neonGlow": [3.2, 1, 7.6],
+    "decals": {"Front": {"position": [0, 2.66, 1.9], "rotation": [0, 0, 0], "scale": [1.2, 1, 0.6]},
+               "Back": {"position": [0, 1.95, -3.215], "rotation": [-90, 0, 0], "scale": [1.6, 1, 1.2]},
+               "Left": {"position": [-1.215, 1.95, -1.0], "rotation": [0, 0, 90], "scale": [1.2, 1, 3.6]},
+               "Right": {"position": [1.215, 1.95, -1.0], "rotation": [0, 0, -90], "scale": [1.2, 1, 3.6]}},
 }
 
 

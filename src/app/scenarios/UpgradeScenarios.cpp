@@ -57,6 +57,17 @@ bool UpgradeRuns(ScenarioContext& ctx) {
   ctx.report["time_0_100_level5_s"] = ScenarioDriver::Round(accel[1]);
   ctx.report["distance_100_0_level0_m"] = ScenarioDriver::Round(brake[0], 2);
   ctx.report["distance_100_0_level5_m"] = ScenarioDriver::Round(brake[1], 2);
+  // Every brake level: a better brake never stops longer.
+  Json byLevel = Json::array();
+  for (int level = 0; level <= 5; ++level) {
+    Json details = Json::object();
+    double metres = -1.0;
+    const bool braked = Run(ctx, level, [](NUVEK_VehicleUpgrade_UpgradeManager& m) { m.UpgradeBrake(); },
+                            [&](ScenarioDriver& d) { metres = BrakeFrom100(d, details); });
+    if (!braked) return false;
+    byLevel.push_back(ScenarioDriver::Round(metres, 2));
+  }
+  ctx.report["distance_100_0_by_brake_level_m"] = byLevel;
   ctx.report["engine_torque_nm"] = torque;
   ctx.report["front_brake_torque_nm"] = brakeTorque;
   return accel[0] > 0.0 && accel[1] > 0.0 && brake[0] > 0.0 && brake[1] > 0.0;

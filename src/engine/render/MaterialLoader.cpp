@@ -32,6 +32,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/render/TextureLooks.h"
 
 NUVEK_ENUM(engine::ShaderKind, "Standard", "Unlit");
 NUVEK_ENUM(engine::BlendMode, "Opaque", "Cutout", "Transparent", "Additive");
@@ -179,9 +180,10 @@ std::shared_ptr<Texture> LoadTextureAsset(const std::string& name) {
     else if (look == "white") t = Texture::Solid(Color::white());
     else if (look == "disc") t = Texture::SoftDisc(64);
     else if (look == "smoke") t = Texture::SmokePuff(64);
+    else t = TextureLooks::Make(look);  // looks registered by content modules
     if (!t)
       Log::Error(fmt::format("The texture \"{}\" cannot be made: \"{}\" is not a generated look (asphalt, grass, "
-                             "dirt, gravel, concrete, checker, white, disc, smoke).",
+                             "dirt, gravel, concrete, checker, white, disc, smoke, or one registered by the content).",
                              name, look));
     return t;
   }

@@ -75,6 +75,9 @@ void NUVEK_Stability::OnStart() {
   poweredAxles = car->PoweredAxles();
   steeringAxles = car->SteeredAxles();
   brakedAxles = car->BrakedAxles();
+  builtBrakeTorque_.clear();
+  for (const auto& axle : brakedAxles)
+    if (axle) builtBrakeTorque_.emplace_back(axle.get(), axle->maxBrakeTorque);
 }
 
 engine::Rigidbody* NUVEK_Stability::Body() {
@@ -150,12 +153,28 @@ void NUVEK_Stability::TCSCheck() {
 
 void NUVEK_Stability::ABSCheck() {
   // Releases the brake of a braked wheel that slips too much for the brake input.
+  //
+  // The release follows the smoothed slip, which lags the wheel: it comes after the wheel has
+  // locked and lasts after the wheel has rolled free again. That cycle was tuned with the brakes
+  // the vehicle was built with; more torque (the brake upgrade) locks the wheel deeper in each
+  // cycle, and at full pedal the stop grew longer with every level. So the ABS lets through at
+  // most the built torque: a full-pedal stop is limited by the tyres' grip and stays as built,
+  // while at part pedal the stronger brake still gives more torque for the same pedal.
   ABSEngaged = false;
   if (!AxleManager || brakedAxles.empty()) return;
   for (const auto& axle : brakedAxles) {
     if (!axle) continue;
+    float built = axle->maxBrakeTorque;
+    for (const auto& [a, t] : builtBrakeTorque_)
+      if (a == axle.get()) built = t;
+    const float asked = axle->maxBrakeTorque * axle->brakeInput;
+    const float cap = asked > built && asked > 0.0f ? 1.0f - built / asked : 0.0f;
     for (NUVEK_WheelCollider* w : {axle->leftWheelCollider.get(), axle->rightWheelCollider.get()}) {
-      if (!w || std::fabs(w->wheelSlipAmountForward) * axle->brakeInput < engageABSThreshold) continue;
+      if (!w) continue;
+      if (std::fabs(w->wheelSlipAmountForward) * axle->brakeInput < engageABSThreshold) {
+        if (cap > 0.0f) w->CutBrakeABS(cap);
+        continue;
+      }
       w->CutBrakeABS(ABSIntensity);
       ABSEngaged = true;
     }

@@ -68,4 +68,5 @@ class NUVEK_Stability : public NUVEK_Component {
 
  private:
   engine::Rigidbody* Body();
+  std::vector<std::pair<const NUVEK_Axle*, float>> builtBrakeTorque_;  // N·m per braked axle at start
 };
