@@ -121,7 +121,8 @@ int Application::Run() {
 
 int Application::RunScene() {
   std::string scene = options_.scene;
-  if (scene.empty()) scene = world_->buildList().size() > 1 ? world_->buildList()[1] : "Test Track";
+  // With no scene named the game opens the first scene of the build, the garage.
+  if (scene.empty()) scene = world_->buildList().empty() ? "Garage" : world_->buildList()[0];
   // Drawing: a window, or an offscreen surface for screenshots and --offscreen runs.
   const bool draw = !options_.headless || options_.offscreen || !options_.screenshot.empty();
   if (draw && !OpenWindow(options_.headless || !options_.screenshot.empty())) {

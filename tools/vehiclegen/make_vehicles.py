@@ -417,12 +417,23 @@ def exhaust(s, oh):
                                               "range": 4, "color": [1, 0.5, 0.2, 1]}]}]}]}
 
 
+def garage_player(s):
+    """The garage's ownership key of the vehicle (QOB_Player): "Player_" and the vehicle's name."""
+    return {"type": "QOB_Player", "vehicleSaveName": "Player_" + s["name"]}
+
+
+# The garage's other vehicles (tools/vehiclegen/garage_vehicles.py).
+from garage_vehicles import GARAGE_VEHICLES  # noqa: E402
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for figures in (SEDAN, TRUCK):
+    for figures in (SEDAN, TRUCK) + GARAGE_VEHICLES:
         path = os.path.join(OUT, figures["name"] + ".json")
+        root = vehicle(figures)
+        root["components"].append(garage_player(figures))
         with open(path, "w") as f:
-            json.dump(vehicle(figures), f, indent=1)
+            json.dump(root, f, indent=1)
             f.write("\n")
         print("wrote", os.path.relpath(path))
     return 0

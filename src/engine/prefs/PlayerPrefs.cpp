@@ -25,7 +25,14 @@ struct PrefsState {
   std::unique_ptr<PrefsStore> store;  ///< the open store; null until first use or after a failed Open
   std::string path;                   ///< the file of `store`, empty for memory
   bool memoryFailed = false;          ///< the in-memory fallback could not be made (logged once)
+  int batchDepth = 0;                 ///< Batch calls under way (nested ones join the outermost)
+  bool batchFailed = false;           ///< a write of the open batch failed: it will be rolled back
 };
+
+/// Notes a failed write, so an open batch is rolled back instead of committed half.
+void NoteWrite(PrefsState& state, bool ok) {
+  if (!ok && state.batchDepth > 0) state.batchFailed = true;
+}
 
 PrefsState& State() {
   static PrefsState state;
@@ -127,19 +134,19 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
 void PlayerPrefs::SetInt(const std::string& key, int value) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) store->SetInteger(key, value);
+  if (PrefsStore* store = Store(state)) NoteWrite(state, store->SetInteger(key, value));
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) store->SetReal(key, value);
+  if (PrefsStore* store = Store(state)) NoteWrite(state, store->SetReal(key, value));
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) store->SetText(key, value);
+  if (PrefsStore* store = Store(state)) NoteWrite(state, store->SetText(key, value));
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
@@ -152,13 +159,46 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) store->Delete(key);
+  if (PrefsStore* store = Store(state)) NoteWrite(state, store->Delete(key));
 }
 
 void PlayerPrefs::DeleteAll() {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) store->DeleteAll();
+  if (PrefsStore* store = Store(state)) NoteWrite(state, store->DeleteAll());
+}
+
+bool PlayerPrefs::Batch(const std::function<void()>& writes) {
+  PrefsState& state = State();
+  {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.batchDepth == 0) {
+      PrefsStore* store = Store(state);
+      if (!store || !store->Begin()) return false;
+      state.batchFailed = false;
+    }
+    ++state.batchDepth;
+  }
+  // Ends this level: the outermost one commits, or rolls back after a failure or a throw.
+  auto finish = [&state](bool threw) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (threw) state.batchFailed = true;
+    if (--state.batchDepth > 0) return !state.batchFailed;
+    PrefsStore* store = state.store.get();
+    if (!store) return false;
+    if (state.batchFailed) {
+      store->Rollback();
+      return false;
+    }
+    return store->Commit();
+  };
+  try {
+    writes();
+  } catch (...) {
+    finish(true);
+    throw;
+  }
+  return finish(false);
 }
 
 std::string PlayerPrefs::DefaultDataDir() {

@@ -3,6 +3,7 @@
 // across runs in one SQLite file. Every write is committed before it returns (write-through), so a
 // crash or a killed app loses nothing that was set. Until Open() succeeds (and after Close()) the
 // calls work on an in-memory store, so tests and headless runs need no file. Main thread only.
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -34,6 +35,12 @@ class PlayerPrefs {
   static void DeleteKey(const std::string& key);
   /// Erases every key.
   static void DeleteAll();
+
+  /// Runs `writes` as one transaction of the store: every Set and Delete made inside it is kept
+  /// together or not at all. A write that fails, a throw out of `writes`, or a process that dies
+  /// before Batch returns leaves the store as it was before. Reads inside see the writes so far.
+  /// A Batch inside a Batch joins the outer one. True when the writes were committed.
+  static bool Batch(const std::function<void()>& writes);
 
   /// Where the game keeps its data: $XDG_DATA_HOME/nuvek, else ~/.local/share/nuvek; empty when no
   /// home folder is known.

@@ -246,4 +246,24 @@ bool PrefsStore::DeleteAll() {
   return ok;
 }
 
+bool PrefsStore::Begin() {
+  // IMMEDIATE takes the write lock now, so a second game instance cannot slip a write in between.
+  const bool ok = QueryText(db_, "BEGIN IMMEDIATE", nullptr) == SQLITE_OK;
+  if (!ok) LogFailure("begin a transaction for", "several keys");
+  return ok;
+}
+
+bool PrefsStore::Commit() {
+  const bool ok = QueryText(db_, "COMMIT", nullptr) == SQLITE_OK;
+  if (!ok) {
+    LogFailure("commit", "several keys");
+    Rollback();
+  }
+  return ok;
+}
+
+void PrefsStore::Rollback() {
+  if (!sqlite3_get_autocommit(db_)) QueryText(db_, "ROLLBACK", nullptr);
+}
+
 }  // namespace engine

@@ -40,6 +40,12 @@ class PrefsStore {
   bool Delete(const std::string& key);
   bool DeleteAll();
 
+  /// One transaction around several writes: after Begin() nothing is kept until Commit(); Rollback()
+  /// (or a process that dies first) drops every write since Begin(). False (and logged) on failure.
+  bool Begin();
+  bool Commit();
+  void Rollback();
+
  private:
   PrefsStore(sqlite3* db, std::string name) : db_(db), name_(std::move(name)) {}
   /// Creates the table if needed and prepares every statement.

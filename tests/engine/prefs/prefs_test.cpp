@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -16,11 +15,13 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "support/KillAtRandom.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -146,6 +147,34 @@ TEST_P(PrefsStoreTest, HasDeleteAndDeleteAll) {
   for (const char* key : {"Player_Hatch", "MusicVolume", "rebinds"}) EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
   PlayerPrefs::SetInt("Money", 10);  // still usable afterwards
   EXPECT_EQ(PlayerPrefs::GetInt("Money"), 10);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 0);
+}
+
+// A purchase is several writes that must land together: money, the item keys and the record.
+TEST_P(PrefsStoreTest, ABatchKeepsAllItsWritesOrNone) {
+  PlayerPrefs::SetInt("Money", 1000);
+  EXPECT_TRUE(PlayerPrefs::Batch([] {
+    PlayerPrefs::SetInt("Money", PlayerPrefs::GetInt("Money") - 300);  // reads see the batch so far
+    EXPECT_EQ(PlayerPrefs::GetInt("Money"), 700);
+    PlayerPrefs::SetInt("Paint_Red", 1);
+    // A batch inside a batch joins it: nothing is committed until the outer one ends.
+    EXPECT_TRUE(PlayerPrefs::Batch([] { PlayerPrefs::SetString("Sedan", "{}"); }));
+  }));
+  EXPECT_EQ(PlayerPrefs::GetInt("Money"), 700);
+  EXPECT_TRUE(PlayerPrefs::HasKey("Paint_Red"));
+  EXPECT_EQ(PlayerPrefs::GetString("Sedan"), "{}");
+
+  // A throw anywhere inside, the nested batch included, leaves the store as it was.
+  EXPECT_THROW(PlayerPrefs::Batch([] {
+                 PlayerPrefs::SetInt("Money", 0);
+                 PlayerPrefs::DeleteKey("Paint_Red");
+                 PlayerPrefs::Batch([] { throw std::runtime_error("cut"); });
+               }),
+               std::runtime_error);
+  EXPECT_EQ(PlayerPrefs::GetInt("Money"), 700);
+  EXPECT_TRUE(PlayerPrefs::HasKey("Paint_Red"));
+  PlayerPrefs::SetInt("Money", 5);  // single writes work again afterwards
+  EXPECT_EQ(PlayerPrefs::GetInt("Money"), 5);
   EXPECT_EQ(Log::Count(LogLevel::Error), 0);
 }
 
@@ -298,34 +327,10 @@ bool KeyHoldsItsValue(uint32_t j) {
 
 // The child: opens the store and writes forever, reporting the number of completed writes after each.
 [[noreturn]] void RunWriter(const std::string& path, int reportFd) {
-  alarm(10);  // never outlive a broken parent
   if (!PlayerPrefs::Open(path)) _exit(3);
   for (uint32_t w = 0;; ++w) {
     DoWrite(w);
-    const uint32_t done = w + 1;
-    if (write(reportFd, &done, sizeof done) != static_cast<ssize_t>(sizeof done)) _exit(4);
-  }
-}
-
-// Reads reports until the deadline, the end of the pipe or, with `untilFirst`, the first report;
-// returns the highest count seen.
-uint32_t ReadReports(int fd, std::chrono::steady_clock::time_point deadline, uint32_t highest, std::string& pending,
-                     bool untilFirst = false) {
-  for (;;) {
-    if (untilFirst && highest > 0) return highest;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-    pollfd p{fd, POLLIN, 0};
-    if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return highest;
-    char buffer[4096];
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return highest;
-    pending.append(buffer, static_cast<size_t>(n));
-    while (pending.size() >= sizeof(uint32_t)) {
-      uint32_t done = 0;
-      std::memcpy(&done, pending.data(), sizeof done);
-      pending.erase(0, sizeof done);
-      highest = std::max(highest, done);
-    }
+    Report(reportFd, w + 1);
   }
 }
 
@@ -336,29 +341,9 @@ TEST_F(PrefsTest, EveryCompletedWriteSurvivesAKill) {
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const std::string path = (dir_ / ("run" + std::to_string(run)) / "prefs.db").string();
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunWriter(path, fds[1]);
-    }
-    close(fds[1]);
-
-    // Wait for the first completed write, then kill the writer at a random moment.
-    using Clock = std::chrono::steady_clock;
-    std::string pending;
-    uint32_t completed = ReadReports(fds[0], Clock::now() + std::chrono::seconds(3), 0, pending, true);
-    if (completed > 0)
-      completed = ReadReports(fds[0], Clock::now() + std::chrono::milliseconds(killAfterMs(rng)), completed, pending);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    // Reports already in the pipe were sent before the kill: those writes completed too.
-    completed = ReadReports(fds[0], Clock::now() + std::chrono::seconds(1), completed, pending);
-    close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "writer ended by itself: " << status;
+    const KillRun killed = RunAndKill([&](int fd) { RunWriter(path, fd); }, killAfterMs(rng));
+    const uint32_t completed = killed.completed;
+    ASSERT_TRUE(killed.killed) << "writer ended by itself: " << killed.status;
     ASSERT_GT(completed, 0u) << "the writer never completed a write";
 
     ASSERT_TRUE(PlayerPrefs::Open(path));
