@@ -8,7 +8,6 @@ if(NUVEK_SANITIZE)
   target_compile_options(nuvek_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(nuvek_flags INTERFACE -fsanitize=address,undefined)
 endif()
-target_include_directories(nuvek_flags INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(nuvek_flags INTERFACE
   NUVEK_VERSION="${PROJECT_VERSION}"
   NUVEK_SOURCE_RESOURCES="${PROJECT_SOURCE_DIR}/resources"
@@ -16,37 +15,86 @@ target_compile_definitions(nuvek_flags INTERFACE
   NUVEK_FONT_PATH="${DEJAVU_SANS_TTF}"
   NUVEK_FONT_BOLD_PATH="${DEJAVU_SANS_BOLD_TTF}")
 
-set(NUVEK_MODULES "" CACHE INTERNAL "")
 
-# nuvek_module(name dir... DEPS libs...): the .cpp files below the folders, as an object library.
+# Precompiled header (NUVEK_PCH): the JSON library (a third of the compile time of every file that
+# reads engine/core/JsonReflect.h) and the standard headers most files read, compiled once per
+# build folder and reused by every C++ target. Reuse needs the same compile options, which every
+# target gets from nuvek_flags; macros of a target's own do not reach these headers.
+set(NUVEK_PCH_HEADERS
+  <nlohmann/json.hpp> <algorithm> <cmath> <functional> <map> <memory> <string> <unordered_map> <vector>)
+if(NUVEK_PCH)
+  add_library(nuvek_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
+  target_link_libraries(nuvek_pch PRIVATE nuvek_flags nlohmann_json::nlohmann_json)
+  target_precompile_headers(nuvek_pch PRIVATE ${NUVEK_PCH_HEADERS})
+  # GCC 12 with <string> precompiled reports std::string's own inlined copy as out of bounds in
+  # `std::string(a) + "literal"` (-Warray-bounds, and -Wstringop-overflow for the same memcpy);
+  # the same file without the precompiled header is clean, also with -Wsystem-headers. So with the
+  # header those two warnings are off; the build without it (NUVEK_PCH=OFF, the first pass of
+  # scripts/test) keeps them, as errors.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(nuvek_flags INTERFACE -Wno-array-bounds -Wno-stringop-overflow)
+  endif()
+endif()
+
+# nuvek_use_pch(target... [FROM pch-target]): compiles the targets' C++ files with a shared
+# precompiled header (nuvek_pch unless FROM names another); nothing when NUVEK_PCH is off.
+function(nuvek_use_pch)
+  cmake_parse_arguments(P "" "FROM" "" ${ARGN})
+  if(NOT P_FROM)
+    set(P_FROM nuvek_pch)
+  endif()
+  if(NUVEK_PCH)
+    foreach(t ${P_UNPARSED_ARGUMENTS})
+      target_precompile_headers(${t} REUSE_FROM ${P_FROM})
+    endforeach()
+  endif()
+endfunction()
+
+# nuvek_module(name dir... [DEPS modules...] [PUBLIC libs...] [PRIVATE libs...] [EXCLUDE files...]):
+# the .cpp files below the folders (but the EXCLUDE ones), as an object library.
+# - DEPS: the modules below this one (docs/ARCHITECTURE.md draws the arrows). Only their folders
+#   and this module's own are include roots here: an include against the arrows does not build.
+# - PUBLIC: third-party libraries whose headers this module's own headers include.
+# - PRIVATE: third-party libraries only this module's .cpp files see; they are linked into every
+#   executable that links the module, but their headers stay out of reach of the modules above.
+# Each module's include root is build/include/<name>, holding a link per folder at its path below
+# src/ (build/include/nuvek_vehicle/vehicle -> src/vehicle), so that "vehicle/..." includes work
+# there and nowhere that does not link the module.
 # Components register themselves by name from static objects in their own .cpp files; object
 # libraries keep every one of those files in the final link, where a static archive would drop them.
 # Object files do not travel along target_link_libraries, so executables link each module they need
 # through nuvek_link_modules, which follows the module dependencies.
 function(nuvek_module name)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;PUBLIC;PRIVATE;EXCLUDE" ${ARGN})
   set(sources "")
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
   foreach(dir ${M_UNPARSED_ARGUMENTS})
     file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND sources ${found})
+    foreach(x ${M_EXCLUDE})
+      list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/${dir}/${x})
+    endforeach()
+    string(REGEX REPLACE "^src/" "" rel ${dir})
+    get_filename_component(parent ${root}/${rel} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${dir} ${root}/${rel} SYMBOLIC)
   endforeach()
   if(NOT sources)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} OBJECT ${sources})
-  target_link_libraries(${name} PUBLIC nuvek_flags ${M_DEPS})
-  set(module_deps "")
-  foreach(d ${M_DEPS})
-    if(d MATCHES "^nuvek_")
-      list(APPEND module_deps ${d})
-    endif()
+  target_include_directories(${name} PUBLIC ${root})
+  target_link_libraries(${name} PUBLIC nuvek_flags ${M_DEPS} ${M_PUBLIC})
+  # Linked, not seen: the executables need the libraries, the modules above must not include them.
+  foreach(lib ${M_PRIVATE})
+    target_link_libraries(${name} PRIVATE ${lib} INTERFACE $<LINK_ONLY:${lib}>)
   endforeach()
-  set_property(GLOBAL PROPERTY NUVEK_MODULE_DEPS_${name} ${module_deps})
-  set(NUVEK_MODULES ${NUVEK_MODULES} ${name} CACHE INTERNAL "")
+  nuvek_use_pch(${name})
+  set_property(GLOBAL PROPERTY NUVEK_MODULE_DEPS_${name} ${M_DEPS})
 endfunction()
 
-# Links the given modules and every module they depend on.
-function(nuvek_link_modules target)
+# The given modules and every module they depend on, in `out`, each before the ones below it.
+function(nuvek_module_closure out)
   set(todo ${ARGN})
   set(done "")
   while(todo)
@@ -57,10 +105,25 @@ function(nuvek_link_modules target)
       list(APPEND todo ${deps})
     endif()
   endwhile()
-  target_link_libraries(${target} PRIVATE ${done})
+  set(${out} ${done} PARENT_SCOPE)
 endfunction()
 
-# The whole game: every module.
+# Links the given modules and every module they depend on.
+function(nuvek_link_modules target)
+  nuvek_module_closure(all ${ARGN})
+  target_link_libraries(${target} PRIVATE ${all})
+endfunction()
+
+# The include roots of the given modules and the ones below them, without linking them (for a
+# static library of test helpers, which must not take copies of the modules' object files).
+function(nuvek_module_includes target)
+  nuvek_module_closure(all ${ARGN})
+  foreach(m ${all})
+    target_include_directories(${target} PRIVATE ${CMAKE_BINARY_DIR}/include/${m})
+  endforeach()
+endfunction()
+
+# The whole game without the application: the top game libraries and everything below them.
 function(nuvek_link_game target)
-  nuvek_link_modules(${target} ${NUVEK_MODULES})
+  nuvek_link_modules(${target} ${NUVEK_GAME_LIBRARIES})
 endfunction()

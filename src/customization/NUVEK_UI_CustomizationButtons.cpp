@@ -31,7 +31,7 @@ void NUVEK_UI_Color::Reflect(engine::Reflector& r) {
 
 void NUVEK_UI_Color::OnClick() {
   if (NUVEK_Customizer* c = PlayerCustomizer())
-    if (auto* m = c->PaintManager()) m->Paint(content::PaintValue(_pickedColor));
+    if (auto* m = c->PaintManager()) m->Paint(paints::PaintValue(_pickedColor));
 }
 
 void NUVEK_UI_Wheel::Reflect(engine::Reflector& r) {

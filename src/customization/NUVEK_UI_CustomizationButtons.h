@@ -3,7 +3,7 @@
 // manager's activePlayerVehicle) through its customizer and the matching manager, so a click
 // changes the vehicle at once and is written into its customization record. Without a player
 // vehicle, a customizer or the manager a button does nothing. Scene data binds the clicks.
-#include "content/PaintColors.h"
+#include "customization/PaintColors.h"
 #include "engine/core/ReflectTypes.h"
 #include "vehicle/framework/NUVEK_GenericComponent.h"
 
@@ -18,7 +18,7 @@ NUVEK_Customizer* PlayerCustomizer();
 
 class NUVEK_UI_Color : public NUVEK_UIComponent {
  public:
-  content::PaintColor _pickedColor = content::PaintColor::Orange;
+  paints::PaintColor _pickedColor = paints::PaintColor::Orange;
   /// Paints the vehicle in the picked colour.
   void OnClick();
   void Reflect(engine::Reflector& r) override;
@@ -91,5 +91,5 @@ class NUVEK_UI_OpenCustomizationPanel : public NUVEK_UIComponent {
   void Reflect(engine::Reflector& r) override;
 };
 
-NUVEK_ENUM(content::PaintColor, "Orange", "Red", "Green", "Blue", "Black", "White", "Cyan", "Magenta", "Pink");
+NUVEK_ENUM(paints::PaintColor, "Orange", "Red", "Green", "Blue", "Black", "White", "Cyan", "Magenta", "Pink");
 NUVEK_ENUM(UpgradeClass, "Engine", "Handling", "Brake", "Speed");

@@ -20,7 +20,7 @@
 #include "garage/QOB.h"
 #include "garage/QOB_PlayerVehicles.h"
 #include "garage/QOB_UI_Purchase.h"
-#include "interface/QOB_UI_Informer.h"
+#include "garage/QOB_UI_Informer.h"
 #include "vehicle/drivetrain/NUVEK_Differential.h"
 #include "vehicle/drivetrain/NUVEK_Engine.h"
 #include "vehicle/framework/NUVEK_CarController.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "garage/QOB_SceneManager.h"
-#include "interface/QOB_UI_Informer.h"
+#include "garage/QOB_UI_Informer.h"
 
 namespace {
 /// "$" and a whole amount, or nothing.

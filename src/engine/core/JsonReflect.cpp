@@ -381,7 +381,9 @@ void JsonWriter::EnumField(const char* name, int& v, const EnumInfo& info) {
 void JsonWriter::RefField(const char* name, RefSlot& slot) {
   GameObject* go = slot.TargetObject();
   if (!go) return Put(name, nullptr);
-  Put(name, "@" + go->transform()->PathFromRoot());
+  std::string path = "@";
+  path += go->transform()->PathFromRoot();
+  Put(name, path);
 }
 void JsonWriter::AssetField(const char* name, AssetSlot& slot) {
   auto a = slot.Get();

@@ -39,7 +39,10 @@ std::string FormatFixed(double value, int decimals) {
   }
   const size_t intLen = digits.size() - static_cast<size_t>(decimals);
   std::string out = digits.substr(0, intLen);
-  if (decimals > 0) out += "." + digits.substr(intLen);
+  if (decimals > 0) {
+    out += '.';
+    out.append(digits, intLen);
+  }
   bool allZero = true;
   for (char c : out)
     if (c != '0' && c != '.') allZero = false;

@@ -3,8 +3,6 @@
 #include <typeindex>
 #include <unordered_map>
 
-#include "customization/NUVEK_Customizer.h"
-#include "customization/NUVEK_FuelTank.h"
 #include "engine/core/Log.h"
 #include "vehicle/addons/NUVEK_AI.h"
 #include "vehicle/wheels/NUVEK_AeroDynamics.h"
@@ -16,6 +14,7 @@
 #include "vehicle/drivetrain/NUVEK_Engine.h"
 #include "vehicle/drivetrain/NUVEK_Gearbox.h"
 #include "vehicle/framework/NUVEK_GroundMaterials.h"
+#include "vehicle/framework/NUVEK_KindTable.h"
 #include "vehicle/inputs/NUVEK_Input.h"
 #include "vehicle/lights/NUVEK_Light.h"
 #include "vehicle/lights/NUVEK_Lights.h"
@@ -84,14 +83,9 @@ bool Is(const engine::Component* c) {
   return typeid(*c) == typeid(T);
 }
 
-// Stores an add-on in the holder's slot, or switches it off when the vehicle has no holder.
 template <class T>
 void FileAddon(NUVEK_Component* c, NUVEK_CarController* v, void (NUVEK_OtherAddons::*set)(T*)) {
-  if (NUVEK_OtherAddons* holder = v->OtherAddonsManager()) {
-    (holder->*set)(static_cast<T*>(c));
-  } else {
-    c->SetEnabled(false);
-  }
+  NUVEK_FileAddon(static_cast<T*>(c), v->OtherAddonsManager(), set);
 }
 }  // namespace
 
@@ -133,7 +127,6 @@ void NUVEK_Register(NUVEK_Component* c, NUVEK_CarController* v) {
   if (Is<NUVEK_Stability>(c)) return v->SetStability(static_cast<NUVEK_Stability*>(c));
   if (Is<NUVEK_Damage>(c)) return v->SetDamage(static_cast<NUVEK_Damage*>(c));
   if (Is<NUVEK_Particles>(c)) return v->SetParticles(static_cast<NUVEK_Particles*>(c));
-  if (Is<NUVEK_Customizer>(c)) return v->SetCustomizer(static_cast<NUVEK_Customizer*>(c));
   if (Is<NUVEK_Lod>(c)) return v->SetLOD(static_cast<NUVEK_Lod*>(c));
   if (Is<NUVEK_Recorder>(c)) return FileAddon<NUVEK_Recorder>(c, v, &NUVEK_OtherAddons::SetRecorder);
   if (Is<NUVEK_OtherAddons>(c)) return v->SetOtherAddonsManager(static_cast<NUVEK_OtherAddons*>(c));
@@ -146,8 +139,10 @@ void NUVEK_Register(NUVEK_Component* c, NUVEK_CarController* v) {
     return FileAddon<NUVEK_Exterior_Cameras>(c, v, &NUVEK_OtherAddons::SetExteriorCameras);
   if (Is<NUVEK_AI>(c)) return FileAddon<NUVEK_AI>(c, v, &NUVEK_OtherAddons::SetAI);
   if (Is<NUVEK_WheelBlur>(c)) return FileAddon<NUVEK_WheelBlur>(c, v, &NUVEK_OtherAddons::SetWheelBlur);
-  if (Is<NUVEK_FuelTank>(c)) return FileAddon<NUVEK_FuelTank>(c, v, &NUVEK_OtherAddons::SetFuelTank);
   if (Is<NUVEK_BodyTilt>(c)) return FileAddon<NUVEK_BodyTilt>(c, v, &NUVEK_OtherAddons::SetBodyTilt);
+  // Kinds of the libraries above the vehicle package (customization, ...).
+  if (const NUVEK_KindRow* row = NUVEK_FindKind(c))
+    if (row->file) row->file(c, v);
 }
 
 void NUVEK_ResetByKind(engine::Component* c) {
@@ -169,8 +164,8 @@ void NUVEK_ResetByKind(engine::Component* c) {
   if (Is<NUVEK_Lights>(c)) return static_cast<NUVEK_Lights*>(c)->Reload();
   if (Is<NUVEK_Limiter>(c)) return static_cast<NUVEK_Limiter*>(c)->Reload();
   if (Is<NUVEK_Nos>(c)) return static_cast<NUVEK_Nos*>(c)->Reload();
-  if (Is<NUVEK_Customizer>(c)) return static_cast<NUVEK_Customizer*>(c)->Reload();
-  if (Is<NUVEK_FuelTank>(c)) return static_cast<NUVEK_FuelTank*>(c)->Reload();
   if (Is<NUVEK_BodyTilt>(c)) return static_cast<NUVEK_BodyTilt*>(c)->Reload();
   if (Is<NUVEK_Lod>(c)) return static_cast<NUVEK_Lod*>(c)->Reload();
+  if (const NUVEK_KindRow* row = NUVEK_FindKind(c))
+    if (row->reset) row->reset(c);
 }

@@ -1,11 +1,11 @@
 #include "vehicle/framework/NUVEK_MainComponent.h"
 
-#include "customization/NUVEK_Customizer.h"
 #include "engine/physics/Rigidbody.h"
 #include "vehicle/wheels/NUVEK_AeroDynamics.h"
 #include "vehicle/wheels/NUVEK_Axle.h"
 #include "vehicle/wheels/NUVEK_Axles.h"
 #include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/framework/NUVEK_KindTable.h"
 #include "vehicle/drivetrain/NUVEK_Clutch.h"
 #include "vehicle/drivetrain/NUVEK_Differential.h"
 #include "vehicle/drivetrain/NUVEK_Engine.h"
@@ -74,8 +74,6 @@ NUVEK_Particles* NUVEK_MainComponent::Particles() { return ChildLookup(_particle
 void NUVEK_MainComponent::SetParticles(NUVEK_Particles* v) { _particles = v; }
 NUVEK_OtherAddons* NUVEK_MainComponent::OtherAddonsManager() { return ChildLookup(_otherAddons); }
 void NUVEK_MainComponent::SetOtherAddonsManager(NUVEK_OtherAddons* v) { _otherAddons = v; }
-NUVEK_Customizer* NUVEK_MainComponent::Customizer() { return ChildLookup(_customizer); }
-void NUVEK_MainComponent::SetCustomizer(NUVEK_Customizer* v) { _customizer = v; }
 NUVEK_Lod* NUVEK_MainComponent::LOD() { return ChildLookup(_LOD); }
 void NUVEK_MainComponent::SetLOD(NUVEK_Lod* v) { _LOD = v; }
 
@@ -167,7 +165,7 @@ void NUVEK_MainComponent::OnCreate() {
   Lights();
   Stability();
   Damage();
-  Customizer();
+  NUVEK_GatherKinds(this);  // the customizer, and the lookups of other libraries' kinds
   LOD();
   OtherAddonsManager();
   PoweredAxles();

@@ -73,6 +73,8 @@ class NUVEK_MainComponent : public engine::Component {
   /// Every wheel below the root, inactive included; refilled while empty.
   const std::vector<engine::Ref<NUVEK_WheelCollider>>& AllWheelColliders();
   void SetAllWheelColliders(std::vector<engine::Ref<NUVEK_WheelCollider>> v) { _allWheelColliders = std::move(v); }
+  /// Defined with the customizer (customization/NUVEK_Customizer.cpp), which fills the cache
+  /// through the kind table while the main component gathers.
   NUVEK_Customizer* Customizer();
   void SetCustomizer(NUVEK_Customizer* v);
   NUVEK_Lod* LOD();

@@ -1,6 +1,5 @@
 #include "vehicle/framework/NUVEK_OtherAddons.h"
 
-#include "customization/NUVEK_FuelTank.h"
 #include "engine/core/TypeRegistry.h"
 #include "vehicle/addons/NUVEK_AI.h"
 #include "vehicle/drivetrain/NUVEK_Limiter.h"
@@ -14,7 +13,8 @@
 #include "vehicle/effects/NUVEK_Exhausts.h"
 #include "vehicle/effects/NUVEK_WheelBlur.h"
 
-// Each add-on is looked up on the holder's own direct children the first time it is asked for.
+// Each add-on is looked up on the holder's own direct children the first time it is asked for
+// (the fuel tank's in customization/NUVEK_FuelTank.cpp).
 #define NUVEK_ADDON(Prop, Type, field)                                                      \
   Type* NUVEK_OtherAddons::Prop() {                                                         \
     if (!field) field = NUVEK_TryGetComponentInChildren::Get<Type>(transform());            \
@@ -31,7 +31,6 @@ NUVEK_ADDON(Recorder, NUVEK_Recorder, _recorder)
 NUVEK_ADDON(TrailAttacher, NUVEK_TrailerAttacher, _trailerAttacher)
 NUVEK_ADDON(Limiter, NUVEK_Limiter, _limiter)
 NUVEK_ADDON(WheelBlur, NUVEK_WheelBlur, _wheelBlur)
-NUVEK_ADDON(FuelTank, NUVEK_FuelTank, _fuelTank)
 NUVEK_ADDON(BodyTilt, NUVEK_BodyTilt, _bodyTilt)
 
 NUVEK_REGISTER_COMPONENT(NUVEK_OtherAddons);

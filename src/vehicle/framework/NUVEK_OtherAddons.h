@@ -34,6 +34,7 @@ class NUVEK_OtherAddons : public NUVEK_Component {
   void SetLimiter(NUVEK_Limiter* v);
   NUVEK_WheelBlur* WheelBlur();
   void SetWheelBlur(NUVEK_WheelBlur* v);
+  /// Defined with the fuel tank (customization/NUVEK_FuelTank.cpp).
   NUVEK_FuelTank* FuelTank();
   void SetFuelTank(NUVEK_FuelTank* v);
   NUVEK_BodyTilt* BodyTilt();
@@ -51,3 +52,13 @@ class NUVEK_OtherAddons : public NUVEK_Component {
   engine::Ref<NUVEK_FuelTank> _fuelTank;
   engine::Ref<NUVEK_BodyTilt> _bodyTilt;
 };
+
+/// Stores an add-on in the holder's slot, or switches it off when the vehicle has no holder.
+template <class T>
+void NUVEK_FileAddon(T* addon, NUVEK_OtherAddons* holder, void (NUVEK_OtherAddons::*set)(T*)) {
+  if (holder) {
+    (holder->*set)(addon);
+  } else {
+    addon->SetEnabled(false);
+  }
+}

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "content/PaintColors.h"
+#include "customization/PaintColors.h"
 #include "content/visual/VisualFixture.h"
 #include "customization/NUVEK_Customizer.h"
 #include "customization/NUVEK_VehicleUpgrade_DecalManager.h"
@@ -21,7 +21,7 @@ namespace {
 
 struct Loadout {
   const char* name;
-  content::PaintColor paint;
+  paints::PaintColor paint;
   int wheel, spoiler, neon, decal, siren;
 };
 
@@ -51,7 +51,7 @@ class CustomizationLooksTest : public TrackViewTest {
 
   void Apply(const Loadout& l) {
     NUVEK_Customizer* c = customizer();
-    c->PaintManager()->Paint(content::PaintValue(l.paint));
+    c->PaintManager()->Paint(paints::PaintValue(l.paint));
     c->WheelManager()->UpdateWheel(l.wheel);
     c->SpoilerManager()->Upgrade(l.spoiler);
     NUVEK_VehicleUpgrade_NeonManager* neon = c->NeonManager();
@@ -105,9 +105,9 @@ TEST_F(CustomizationLooksTest, ThreeLoadoutsDifferWhereTheirPartsAreAndRestoreBr
   const Look base = Measure();
 
   const Loadout loadouts[] = {
-      {"blue", content::PaintColor::Blue, 1, 1, 0, 1, 0},
-      {"orange", content::PaintColor::Orange, 2, 2, 1, 2, -1},
-      {"green", content::PaintColor::Green, 3, 0, 2, 3, 0},
+      {"blue", paints::PaintColor::Blue, 1, 1, 0, 1, 0},
+      {"orange", paints::PaintColor::Orange, 2, 2, 1, 2, -1},
+      {"green", paints::PaintColor::Green, 3, 0, 2, 3, 0},
   };
   Look seen[3];
   Color builtSpoiler[3];

@@ -1,4 +1,4 @@
-#include "interface/QOB_UI_Informer.h"
+#include "garage/QOB_UI_Informer.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

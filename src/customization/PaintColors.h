@@ -2,7 +2,7 @@
 // The garage's paint colours, in the order of its colour buttons.
 #include "engine/math/Color.h"
 
-namespace content {
+namespace paints {
 
 enum class PaintColor { Orange, Red, Green, Blue, Black, White, Cyan, Magenta, Pink };
 
@@ -22,4 +22,4 @@ inline engine::Color PaintValue(PaintColor p) {
   return {0.0f, 0.0f, 0.0f, 0.0f};
 }
 
-}  // namespace content
+}  // namespace paints

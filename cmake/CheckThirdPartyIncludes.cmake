@@ -1,0 +1,30 @@
+# cmake -DSOURCE_DIR=<src> -P CheckThirdPartyIncludes.cmake
+# Fails when a file under src/ outside src/engine/ includes an SDL, GL, glad, Bullet, OpenAL or
+# SQLite header: the game reaches those only through the engine. The build stops most of them (the
+# engine links them privately), but OpenAL's, GL's and SQLite's headers sit on the system path.
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "Give -DSOURCE_DIR=<the src folder>")
+endif()
+set(forbidden "^[ \t]*#[ \t]*include[ \t]*[<\"](SDL|GL/|GLES|EGL/|KHR/|glad/|bt[A-Z]|Bullet|LinearMath/|AL/|al\\.h|alc\\.h|sqlite3)")
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SOURCE_DIR}
+  ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.hpp ${SOURCE_DIR}/*.cpp ${SOURCE_DIR}/*.c ${SOURCE_DIR}/*.inl)
+set(found 0)
+set(checked 0)
+foreach(f ${files})
+  if(f MATCHES "^engine/")
+    continue()
+  endif()
+  math(EXPR checked "${checked} + 1")
+  file(STRINGS ${SOURCE_DIR}/${f} lines REGEX "#[ \t]*include")
+  foreach(line ${lines})
+    if(line MATCHES "${forbidden}")
+      string(STRIP "${line}" line)
+      message("src/${f}: ${line}: only src/engine/ may include SDL, GL, Bullet, OpenAL or SQLite headers")
+      math(EXPR found "${found} + 1")
+    endif()
+  endforeach()
+endforeach()
+if(found GREATER 0)
+  message(FATAL_ERROR "${found} third-party include(s) outside src/engine/")
+endif()
+message("${checked} files under src/ outside src/engine/ read: the game includes no SDL, GL, Bullet, OpenAL or SQLite header")
