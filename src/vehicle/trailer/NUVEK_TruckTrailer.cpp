@@ -154,11 +154,14 @@ void NUVEK_TruckTrailer::OnPhysicsStep() {
     // Only a change rebuilds the body's mass properties.
     if ((body->centerOfMass() - local).sqrMagnitude() > 1e-8f) body->SetCenterOfMass(local);
   }
-  if (!carController) return;
-  const float throttle = carController->throttleInput_V;
+  // Towed, the wheels take the towing vehicle's throttle and roll free. Otherwise they brake,
+  // also once no vehicle is noted at all: a parked or uncoupled trailer whose wheels kept the free
+  // roll of its last tow crept away from its legs.
+  const bool towed = attached && carController;
+  const float throttle = towed ? carController->throttleInput_V : 0.0f;
   for (TrailerWheel& w : trailerWheels) {
-    w.Torque(attached ? throttle : 0.0f);
-    w.Brake(attached ? 0.0f : kParkingBrake);
+    w.Torque(towed ? throttle : 0.0f);
+    w.Brake(towed ? 0.0f : kParkingBrake);
   }
 }
 
