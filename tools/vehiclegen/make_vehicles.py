@@ -9,6 +9,7 @@ import os
 import sys
 
 import body_parts
+import make_trailer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "resources", "vehicles")
@@ -319,7 +320,7 @@ def vehicle(figures):
                  {"name": "Limiter", "components": [{"type": "NUVEK_Limiter",
                                                      "limitSpeedAtGear": [999] * len(s["gears"])}]},
                  fuel_tank(s),
-             ]},
+             ] + ([make_trailer.truck_attacher(s["hitch"])] if "hitch" in s else [])},
             # View mounts of the player camera: the driver's eye and beside the front wheel.
             {"name": "HoodCamera", "position": [s["hoodCamera"][0], s["hoodCamera"][1] - oh, s["hoodCamera"][2]],
              "components": [{"type": "NUVEK_HoodCamera"}]},
@@ -390,6 +391,8 @@ TRUCK = {
     "headLamp": [0.78, 1.15, 3.12], "tailLamp": [0.95, 1.0, -3.22], "rearIndicator": [0.96, 1.1],
     "bodyMesh": "meshes/truck_body", "wheelMesh": "meshes/truck_wheel", "paint": "materials/paint_blue",
     "fuelTank": 150,
+    # The tow hitch behind the rear bumper, at the trailers' drawbar height (0.7 m above the ground).
+    "hitch": [0, 0, -3.45],
     "spoilerAt": [0, 3.0, -3.05], "sirenAt": [0, 2.66, 1.8], "neonGlow": [3.2, 1, 7.6],
     "decals": {"Front": {"position": [0, 2.66, 1.9], "rotation": [0, 0, 0], "scale": [1.2, 1, 0.6]},
                "Back": {"position": [0, 1.95, -3.215], "rotation": [-90, 0, 0], "scale": [1.6, 1, 1.2]},
