@@ -10,6 +10,7 @@
 #include "engine/render/MeshShapes.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureLooks.h"
+#include "content/MeshBuilder.h"
 
 namespace content {
 
@@ -23,32 +24,7 @@ using engine::Vector3;
 namespace {
 
 // Gathers shapes, each moved and turned into place, into the submeshes of one mesh.
-struct Parts {
-  std::vector<Vector3> v;
-  std::vector<Vector2> uv;
-  std::vector<std::vector<uint32_t>> sub;
-  explicit Parts(int submeshes) : sub(static_cast<size_t>(submeshes)) {}
-  void Add(const Mesh& m, int submesh, Vector3 offset = {}, Quaternion turn = Quaternion::identity()) {
-    const uint32_t base = static_cast<uint32_t>(v.size());
-    for (size_t i = 0; i < m.vertices().size(); ++i) {
-      v.push_back(turn * m.vertices()[i] + offset);
-      uv.push_back(i < m.uv().size() ? m.uv()[i] : Vector2{});
-    }
-    for (int s = 0; s < m.subMeshCount(); ++s)
-      for (uint32_t idx : m.GetTriangles(s)) sub[static_cast<size_t>(submesh)].push_back(base + idx);
-  }
-  Mesh Finish(const char* name) {
-    Mesh m(name);
-    m.SetVertices(v);
-    m.SetUVs(uv);
-    m.SetSubMeshCount(static_cast<int>(sub.size()));
-    for (size_t s = 0; s < sub.size(); ++s) m.SetTriangles(sub[s], static_cast<int>(s));
-    m.RecalculateNormals();
-    m.RecalculateTangents();
-    m.RecalculateBounds();
-    return m;
-  }
-};
+using Parts = MeshBuilder;
 
 using engine::shapes::Box;
 using engine::shapes::Cylinder;

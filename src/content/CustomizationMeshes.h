@@ -14,7 +14,8 @@ class Texture;
 namespace content {
 
 /// Wheel designs along x, outer face at -x (right-hand wheels are mirrored): tyre (submesh 0),
-/// rim (submesh 1). All share the sedan's tyre size so the radius stays 0.33 m.
+/// rim (submesh 1). Drawn at the sedan's tyre size; the wheel manager scales a fitted copy to
+/// each vehicle's own wheels.
 enum class WheelDesign { Classic, Sport, Mesh, DeepDish };
 engine::Mesh DesignWheel(WheelDesign design, float radius, float width);
 

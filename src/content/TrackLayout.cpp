@@ -50,6 +50,15 @@ float TrackLayout::DistanceToRoad(float x, float z) const {
   return std::fabs(std::sqrt(x * x + (z - cz) * (z - cz)) - R);
 }
 
+float TrackLayout::LotWeight(float x, float z, float flatMargin) const {
+  float w = 0.0f;
+  for (const Lot& lot : lots) {
+    const float out = std::max(std::fabs(x - lot.x) - lot.halfWidth, std::fabs(z - lot.z) - lot.halfLength);
+    w = std::max(w, 1.0f - Mathf::Clamp01((out - flatMargin) / lotBlend));
+  }
+  return w;
+}
+
 float TrackLayout::Height(float x, float z) const {
   // Rolling hills that flatten out towards the road and the infield.
   const float hills = 0.5f + 0.25f * std::sin(x * 0.021f + 1.3f) * std::cos(z * 0.017f) +
@@ -58,12 +67,15 @@ float TrackLayout::Height(float x, float z) const {
   const float flat = Mathf::Clamp01((d - roadWidth * 0.5f - shoulder) / 40.0f);
   const float edge = terrainSize * 0.5f;
   const float rim = Mathf::Clamp01((std::max(std::fabs(x), std::fabs(z)) - (edge - 60.0f)) / 60.0f);
-  return (hills * heightScale * 0.6f * flat + rim * heightScale * 0.6f) * flat;
+  // The lots stay level a terrain cell beyond their edge, so no slope rises through their slabs.
+  const float level = 1.0f - LotWeight(x, z, lotBlend);
+  return (hills * heightScale * 0.6f * flat + rim * heightScale * 0.6f) * flat * level;
 }
 
 void TrackLayout::LayerWeights(float x, float z, float out[3]) const {
   const float d = DistanceToRoad(x, z);
-  const float asphalt = 1.0f - Mathf::Clamp01((d - roadWidth * 0.5f) / 1.5f);
+  const float lot = LotWeight(x, z);
+  const float asphalt = std::max(1.0f - Mathf::Clamp01((d - roadWidth * 0.5f) / 1.5f), lot);
   // Dirt: a run-off patch outside each turn and a trail across the infield.
   float dirt = 0.0f;
   const float L = straightLength;
@@ -73,7 +85,7 @@ void TrackLayout::LayerWeights(float x, float z, float out[3]) const {
   const float cz = z > L / 2 ? L / 2 : (z < -L / 2 ? -L / 2 : z);
   const bool inside = std::sqrt(x * x + (z - cz) * (z - cz)) < turnRadius;
   if (inside) dirt = std::max(dirt, 1.0f - Mathf::Clamp01((std::fabs(x + 0.3f * z) - 4.0f) / 2.0f));
-  if (d < roadWidth * 0.5f + 2.0f) dirt = 0.0f;
+  if (d < roadWidth * 0.5f + 2.0f || lot > 0.0f) dirt = 0.0f;
   const float rest = 1.0f - asphalt;
   out[0] = asphalt;
   out[2] = rest * Mathf::Clamp01(dirt);

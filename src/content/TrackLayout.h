@@ -17,6 +17,17 @@ struct TrackLayout {
   float straightLength = 220.0f;///< m, the two straights
   float turnRadius = 70.0f;     ///< m, the two half circles
 
+  /// A paved lot beside the road, flat at the road's height, where a station stands.
+  struct Lot {
+    float x, z;                   ///< m, centre
+    float halfWidth, halfLength;  ///< m, half the size along x and along z
+  };
+  /// Outside the east straight, in the order a driver leaving the start meets them: the
+  /// customization station, the gas station, the teleporter. The scenes place the stations on
+  /// them (resources/stations/).
+  std::vector<Lot> lots = {{84.0f, -30.0f, 6.0f, 6.0f}, {86.0f, 25.0f, 8.0f, 12.0f}, {84.0f, 75.0f, 5.0f, 9.0f}};
+  float lotBlend = 3.0f;        ///< m over which a lot fades into the ground around it
+
   /// The default layout of the test track.
   static const TrackLayout& Default();
 
@@ -25,6 +36,8 @@ struct TrackLayout {
   std::vector<engine::Vector3> CenterLine(float spacing = 2.0f) const;
   /// Horizontal distance from (x, z) to the road's centre line.
   float DistanceToRoad(float x, float z) const;
+  /// 1 on a lot and `flatMargin` m around it, fading to 0 over `lotBlend` further out.
+  float LotWeight(float x, float z, float flatMargin = 0.0f) const;
   /// Ground height (m) at (x, z): flat on and near the road, rolling hills further out.
   float Height(float x, float z) const;
   /// Weights of the three ground layers at (x, z): 0 asphalt, 1 grass, 2 dirt (sum 1).

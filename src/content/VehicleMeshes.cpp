@@ -6,6 +6,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshShapes.h"
+#include "content/MeshBuilder.h"
 
 namespace content {
 
@@ -26,37 +27,7 @@ struct Station {
 };
 
 // Builds index lists as we go; the caller decides the submesh of each quad.
-struct Builder {
-  std::vector<Vector3> v;
-  std::vector<Vector2> uv;
-  std::vector<std::vector<uint32_t>> sub;
-  explicit Builder(int submeshes) : sub(static_cast<size_t>(submeshes)) {}
-  uint32_t Add(Vector3 p, Vector2 t) {
-    v.push_back(p);
-    uv.push_back(t);
-    return static_cast<uint32_t>(v.size() - 1);
-  }
-  // Clockwise seen from the front (outside).
-  void Quad(int s, uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
-    auto& i = sub[static_cast<size_t>(s)];
-    i.insert(i.end(), {a, b, c, a, c, d});
-  }
-  void Tri(int s, uint32_t a, uint32_t b, uint32_t c) {
-    auto& i = sub[static_cast<size_t>(s)];
-    i.insert(i.end(), {a, b, c});
-  }
-  Mesh Finish(const char* name) {
-    Mesh m(name);
-    m.SetVertices(v);
-    m.SetUVs(uv);
-    m.SetSubMeshCount(static_cast<int>(sub.size()));
-    for (size_t s = 0; s < sub.size(); ++s) m.SetTriangles(sub[s], static_cast<int>(s));
-    m.RecalculateNormals();
-    m.RecalculateTangents();
-    m.RecalculateBounds();
-    return m;
-  }
-};
+using Builder = MeshBuilder;
 
 Vector3 RingPoint(const Station& st, float t) {
   const float c = std::cos(t), s = std::sin(t);

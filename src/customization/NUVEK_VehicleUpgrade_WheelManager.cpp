@@ -101,7 +101,7 @@ void NUVEK_VehicleUpgrade_WheelManager::ChangeWheels(GameObject* wheelTemplate, 
   if (!v) return;
   const auto& wheels = v->AllWheelColliders();
   if (wheels.empty()) return;
-  const float radius = applyRadius ? RadiusOf(wheelTemplate) : 0.0f;
+  const float designRadius = RadiusOf(wheelTemplate);
   for (const auto& w : wheels) {
     if (!w || !w->wheelModel) continue;
     engine::Transform* model = w->wheelModel.get();
@@ -110,14 +110,20 @@ void NUVEK_VehicleUpgrade_WheelManager::ChangeWheels(GameObject* wheelTemplate, 
         world()->Instantiate(wheelTemplate, w->transform()->position(), w->transform()->rotation(), model);
     copy->transform()->SetLocalPose({}, Quaternion::identity());
     copy->SetActive(true);
+    engine::WheelCollider* wc = w->WheelCollider();
+    // The table's designs are drawn at one size and shared by every vehicle: each copy is scaled
+    // to this wheel's own radius, so the truck keeps its tall tyres and its ride height.
+    const float ownRadius = wc ? wc->radius : 0.0f;
+    const float modelScale = model->lossyScale().y;
+    const float scale = designRadius > 0.0f && ownRadius > 0.0f && modelScale > 0.0f
+                            ? ownRadius / (designRadius * modelScale)
+                            : 1.0f;
+    Vector3 s = copy->transform()->localScale() * scale;
     // A right-hand wheel shows its outer face to the right: mirrored.
-    if (w->transform()->localPosition().x > 0.0f) {
-      Vector3 s = copy->transform()->localScale();
-      s.x = -s.x;
-      copy->transform()->SetLocalScale(s);
-    }
-    if (applyRadius)
-      if (engine::WheelCollider* wc = w->WheelCollider()) wc->radius = radius;
+    if (w->transform()->localPosition().x > 0.0f) s.x = -s.x;
+    copy->transform()->SetLocalScale(s);
+    // The fitted wheel's radius as measured, which the scaling made the wheel's own.
+    if (applyRadius && wc && designRadius > 0.0f) wc->radius = designRadius * scale * modelScale;
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fits the wheels of the NUVEK_ChangableWheels table to every wheel of the vehicle: a copy of the
-// chosen design goes under each wheel model, the earlier ones are hidden, and the wheel colliders
-// take the design's radius.
+// chosen design goes under each wheel model, scaled to that wheel's own radius, and the earlier
+// ones are hidden.
 #include "customization/NUVEK_UpgradeComponent.h"
 
 class NUVEK_VehicleUpgrade_WheelManager : public NUVEK_UpgradeComponent {
@@ -18,8 +18,9 @@ class NUVEK_VehicleUpgrade_WheelManager : public NUVEK_UpgradeComponent {
   void UpdateWheel(int index);
   /// The same without recording.
   void UpdateWheelWithoutSave(int index);
-  /// Puts a copy of `wheelTemplate` under every wheel model, mirrored on the right; with
-  /// `applyRadius` the wheel colliders take its radius.
+  /// Puts a copy of `wheelTemplate` under every wheel model, scaled to the wheel collider's radius
+  /// and mirrored on the right; with `applyRadius` the collider takes the fitted copy's measure
+  /// (its own radius again, up to rounding).
   void ChangeWheels(engine::GameObject* wheelTemplate, bool applyRadius);
   /// The vehicle's own wheels back; records nothing.
   void Restore() override;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "customization/NUVEK_CustomizationLoadout.h"
+#include "customization/NUVEK_FuelTank.h"
 #include "customization/NUVEK_Customizer.h"
 #include "customization/NUVEK_VehicleUpgrade_CustomizationManager.h"
 #include "customization/NUVEK_VehicleUpgrade_UpgradeManager.h"
@@ -21,6 +22,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "support/TestVehicle.h"
+#include "vehicle/framework/NUVEK_OtherAddons.h"
 
 class CustomizationTest : public ::testing::Test {
  public:
@@ -60,4 +62,18 @@ class CustomizationTest : public ::testing::Test {
   NUVEK_Customizer* customizer = nullptr;
   NUVEK_VehicleUpgrade_UpgradeManager* upgrades = nullptr;
   NUVEK_VehicleUpgrade_CustomizationManager* custom = nullptr;
+};
+
+/// The test sedan with a fuel tank under its other add-ons, sized before the first frame.
+class TankTest : public CustomizationTest {
+ public:
+  void SetUp() override {
+    CustomizationTest::SetUp();
+    car = BuildTestVehicle(world);
+    engine::GameObject* addons = world.CreateObject("OtherAddons", car.root->transform());
+    addons->AddComponent<NUVEK_OtherAddons>();
+    tank = world.CreateObject("FuelTank", addons->transform())->AddComponent<NUVEK_FuelTank>();
+    Frame();  // the tank takes its size before its first frame
+  }
+  NUVEK_FuelTank* tank = nullptr;
 };

@@ -5,18 +5,7 @@
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/framework/NUVEK_OtherAddons.h"
 
-class FuelTest : public CustomizationTest {
- public:
-  void SetUp() override {
-    CustomizationTest::SetUp();
-    car = BuildTestVehicle(world);
-    engine::GameObject* addons = world.CreateObject("OtherAddons", car.root->transform());
-    addons->AddComponent<NUVEK_OtherAddons>();
-    tank = world.CreateObject("FuelTank", addons->transform())->AddComponent<NUVEK_FuelTank>();
-    Frame();  // the tank takes its size before its first frame
-  }
-  NUVEK_FuelTank* tank = nullptr;
-};
+using FuelTest = TankTest;
 
 TEST_F(FuelTest, TheEngineBurnsFuelByItsRevolutionsAndStopsWhenDry) {
   ASSERT_EQ(car.controller->OtherAddonsManager()->FuelTank(), tank);

@@ -191,3 +191,23 @@ TEST(Scenarios, CrashDentsTheSedanAndTheRepairUndoesIt) {
   EXPECT_TRUE(r.value("record_roundtrip", false));
   EXPECT_TRUE(r.value("repair_restored", false));
 }
+
+// The tank runs dry on the Test Track's east straight, the engine stops, and the vehicle rolls
+// into the track's own gas station and stands there until the tank is full.
+class FuelScenario : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FuelScenario, RunsDryThenRollsIntoTheTracksGasStationAndFillsUp) {
+  const Json r = RunScenario("fuel", GetParam());
+  ExpectSound(r, "fuel", GetParam());
+  EXPECT_GT(r.value("fuel_start_l", 0.0), 0.0);
+  EXPECT_LT(r.value("fuel_start_l", 1.0), 1.0);
+  EXPECT_GT(r.value("fuel_empty_at_s", -1.0), 0.0);
+  // Dry on the straight, with room left to roll into the station.
+  EXPECT_GT(r.value("dry_before_station_m", 0.0), 20.0);
+  EXPECT_TRUE(r.value("engine_stopped", false));
+  EXPECT_TRUE(r.value("in_station", false));
+  EXPECT_LT(r.value("stopped_from_pump_m", 99.0), 4.0);
+  EXPECT_DOUBLE_EQ(r.value("fuel_after_refill_l", 0.0), r.value("tank_size_l", -1.0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, FuelScenario, ::testing::Values("sedan", "truck"));

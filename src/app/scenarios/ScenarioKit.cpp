@@ -19,6 +19,7 @@
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/inputs/NUVEK_Input.h"
 #include "vehicle/inputs/NUVEK_InputManager.h"
+#include "vehicle/scene/NUVEK_SceneManager.h"
 #include "vehicle/wheels/NUVEK_WheelCollider.h"
 
 using engine::Vector3;
@@ -74,6 +75,24 @@ bool ScenarioDriver::Start(const std::string& scene, Vector3 position, float hea
     ear->transform()->SetLocalPosition({0.0f, 1.6f, -6.5f});
     ear->AddComponent<engine::AudioListener>();
   }
+  RunFor(settleSeconds);
+  return true;
+}
+
+bool ScenarioDriver::StartInScene(const std::string& scene, float settleSeconds) {
+  if (!ctx_.world.LoadScene(scene)) return Fail("the scene \"" + scene + "\" cannot be loaded");
+  Frame();  // the scene's starts run: its player vehicle is chosen
+  if (vehicle_ == "truck") {
+    for (NUVEK_CarController* c : ctx_.world.FindObjectsOfType<NUVEK_CarController>())
+      if (c->name().find("Truck") != std::string::npos) {
+        NUVEK::RegisterPlayerVehicle(c, true, true);
+        break;
+      }
+  }
+  NUVEK_SceneManager* manager = NUVEK_SceneManager::Existing();
+  car_ = manager ? manager->activePlayerVehicle.get() : nullptr;
+  if (!car_) return Fail("the scene \"" + scene + "\" has no " + vehicle_ + " to drive");
+  ReleaseAll();
   RunFor(settleSeconds);
   return true;
 }

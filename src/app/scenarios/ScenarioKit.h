@@ -39,6 +39,10 @@ class ScenarioDriver {
   bool Start(const std::string& scene, engine::Vector3 position, float headingDegrees, float pitchDegrees = 0.0f,
              float settleSeconds = 1.5f);
 
+  /// Loads a scene that brings its own vehicles and drives the one it starts as the player's
+  /// (with --vehicle truck, the scene's truck, made the player's), then lets it settle.
+  bool StartInScene(const std::string& scene, float settleSeconds = 1.5f);
+
   // --- the driver's controls, through the input chain from the next frame on ------------------
   void Throttle(float value);   ///< 0..1, right trigger
   void Brake(float value);      ///< 0..1, left trigger
