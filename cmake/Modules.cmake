@@ -5,7 +5,10 @@ if(NUVEK_WERROR)
   target_compile_options(nuvek_flags INTERFACE -Werror)
 endif()
 if(NUVEK_SANITIZE)
-  target_compile_options(nuvek_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  # -O1 and line tables only (-g1), as the sanitizers advise: stack traces keep functions, files
+  # and lines, and the build takes about half the time of -O2 -g.
+  target_compile_options(nuvek_flags INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+    -O1 -g1)
   target_link_options(nuvek_flags INTERFACE -fsanitize=address,undefined)
 endif()
 target_compile_definitions(nuvek_flags INTERFACE
@@ -14,41 +17,6 @@ target_compile_definitions(nuvek_flags INTERFACE
   NUVEK_BINARY_DIR="${CMAKE_BINARY_DIR}"
   NUVEK_FONT_PATH="${DEJAVU_SANS_TTF}"
   NUVEK_FONT_BOLD_PATH="${DEJAVU_SANS_BOLD_TTF}")
-
-
-# Precompiled header (NUVEK_PCH): the JSON library (a third of the compile time of every file that
-# reads engine/core/JsonReflect.h) and the standard headers most files read, compiled once per
-# build folder and reused by every C++ target. Reuse needs the same compile options, which every
-# target gets from nuvek_flags; macros of a target's own do not reach these headers.
-set(NUVEK_PCH_HEADERS
-  <nlohmann/json.hpp> <algorithm> <cmath> <functional> <map> <memory> <string> <unordered_map> <vector>)
-if(NUVEK_PCH)
-  add_library(nuvek_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
-  target_link_libraries(nuvek_pch PRIVATE nuvek_flags nlohmann_json::nlohmann_json)
-  target_precompile_headers(nuvek_pch PRIVATE ${NUVEK_PCH_HEADERS})
-  # GCC 12 with <string> precompiled reports std::string's own inlined copy as out of bounds in
-  # `std::string(a) + "literal"` (-Warray-bounds, and -Wstringop-overflow for the same memcpy);
-  # the same file without the precompiled header is clean, also with -Wsystem-headers. So with the
-  # header those two warnings are off; the build without it (NUVEK_PCH=OFF, the first pass of
-  # scripts/test) keeps them, as errors.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-    target_compile_options(nuvek_flags INTERFACE -Wno-array-bounds -Wno-stringop-overflow)
-  endif()
-endif()
-
-# nuvek_use_pch(target... [FROM pch-target]): compiles the targets' C++ files with a shared
-# precompiled header (nuvek_pch unless FROM names another); nothing when NUVEK_PCH is off.
-function(nuvek_use_pch)
-  cmake_parse_arguments(P "" "FROM" "" ${ARGN})
-  if(NOT P_FROM)
-    set(P_FROM nuvek_pch)
-  endif()
-  if(NUVEK_PCH)
-    foreach(t ${P_UNPARSED_ARGUMENTS})
-      target_precompile_headers(${t} REUSE_FROM ${P_FROM})
-    endforeach()
-  endif()
-endfunction()
 
 # nuvek_module(name dir... [DEPS modules...] [PUBLIC libs...] [PRIVATE libs...] [EXCLUDE files...]):
 # the .cpp files below the folders (but the EXCLUDE ones), as an object library.
@@ -89,7 +57,6 @@ function(nuvek_module name)
   foreach(lib ${M_PRIVATE})
     target_link_libraries(${name} PRIVATE ${lib} INTERFACE $<LINK_ONLY:${lib}>)
   endforeach()
-  nuvek_use_pch(${name})
   set_property(GLOBAL PROPERTY NUVEK_MODULE_DEPS_${name} ${M_DEPS})
 endfunction()
 
