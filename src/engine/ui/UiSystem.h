@@ -96,6 +96,7 @@ class UiSystem : public WorldSystem {
   int width_ = 0, height_ = 0;
   bool safeAreaSet_ = false;
   ScreenRect safeArea_;
+  ScreenRect screen_;  ///< the whole screen of this layout pass, pixels
   PointerSource source_;
   PointerInput devices_;
   std::vector<PointerSample> samples_;
