@@ -97,9 +97,11 @@ def tacho():
             kids.append(label(f"Mark {k // 2}", str(k // 2), (round(70 * math.cos(a), 2), round(70 * math.sin(a), 2)),
                               (36, 24), 18, TEXT))
     kids += [
-        label("Unit", "x1000 rpm", (0, 40), (120, 20), 12, DIM),
+        # Label sizes are chosen to share font atlases (12 px would bake one of its own) and the
+        # unit keeps clear of the speed's line box, so the dial's texts draw in few calls.
+        label("Unit", "x1000 rpm", (0, 40), (120, 20), 13, DIM),
         label("Speed", "0", (0, -52), (150, 50), 46, TEXT),
-        label("Km/h", "km/h", (0, -84), (80, 20), 14, DIM),
+        label("Km/h", "km/h", (0, -90), (80, 20), 14, DIM),
         node("Needle", rect((0, 0), (12, 104), pivot=(0.5, 0.1)), image("needle", [1, 0.32, 0.2, 1]), rotation=REST),
         node("Hub", rect(size=(24, 24)), image("knob", [0.35, 0.38, 0.44, 1])),
     ]
