@@ -76,3 +76,41 @@ TEST(DrivingScreenFit, EveryControlStaysOnScreenAtEverySize) {
   Assets::SetRoots({});
   Log::SetEcho(true);
 }
+
+TEST(DrivingScreenFit, OptionsBackdropCoversTheWholeScreenWhileThePanelKeepsClearOfTheNotch) {
+  Log::SetEcho(false);
+  Assets::SetRoots({NUVEK_SOURCE_RESOURCES});
+  struct Case {
+    int w, h;
+    ScreenRect safe;  // the platform's safe area: a notch on the left of the 20:9 phone
+  };
+  for (const Case& k : {Case{1280, 720, {0, 0, 1280, 720}}, Case{2400, 1080, {90, 0, 2310, 1080}},
+                        Case{1024, 768, {0, 0, 1024, 768}}}) {
+    World world;
+    auto tmpl = Assets::Load<Template>("ui/DrivingCanvas");
+    ASSERT_TRUE(tmpl);
+    Transform* canvas = world.Instantiate(tmpl->root.get())->transform();
+    canvas->FindPath("Settings")->gameObject()->SetActive(true);
+    auto* ui = world.GetOrAddSystem<ui::UiSystem>();
+    ui->SetScreenSize(k.w, k.h);
+    ui->SetSafeArea(k.safe);
+    ui->Layout();
+    const std::string at = std::to_string(k.w) + "x" + std::to_string(k.h);
+    const ScreenRect& cover = canvas->FindPath("Settings/Backdrop")->gameObject()->GetComponent<ui::RectTransform>()->rect;
+    EXPECT_EQ(cover.x, 0.0f) << at;
+    EXPECT_EQ(cover.y, 0.0f) << at;
+    EXPECT_EQ(cover.width, static_cast<float>(k.w)) << at;
+    EXPECT_EQ(cover.height, static_cast<float>(k.h)) << at;
+    // A touch in the corner lands on the backdrop, not on the dashboard button under it.
+    for (Vector2 corner : {Vector2{2, 2}, Vector2{k.w - 2.0f, k.h - 2.0f}, Vector2{2, k.h - 2.0f}}) {
+      GameObject* hit = ui->Raycast(corner);
+      ASSERT_NE(hit, nullptr) << at;
+      EXPECT_EQ(hit->name, "Backdrop") << at;
+    }
+    const ScreenRect& panel = canvas->FindPath("Settings/Panel")->gameObject()->GetComponent<ui::RectTransform>()->rect;
+    EXPECT_GE(panel.x, k.safe.x) << at;
+    EXPECT_LE(panel.x + panel.width, k.safe.x + k.safe.width) << at;
+  }
+  Assets::SetRoots({});
+  Log::SetEcho(true);
+}

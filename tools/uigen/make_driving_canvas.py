@@ -97,13 +97,23 @@ def tacho():
             kids.append(label(f"Mark {k // 2}", str(k // 2), (round(70 * math.cos(a), 2), round(70 * math.sin(a), 2)),
                               (36, 24), 18, TEXT))
     kids += [
-        label("Unit", "x1000 rpm", (0, 40), (120, 20), 12, DIM),
+        # Label sizes are chosen to share font atlases (12 px would bake one of its own) and the
+        # unit keeps clear of the speed's line box, so the dial's texts draw in few calls.
+        label("Unit", "x1000 rpm", (0, 40), (120, 20), 13, DIM),
         label("Speed", "0", (0, -52), (150, 50), 46, TEXT),
-        label("Km/h", "km/h", (0, -84), (80, 20), 14, DIM),
+        label("Km/h", "km/h", (0, -90), (80, 20), 14, DIM),
         node("Needle", rect((0, 0), (12, 104), pivot=(0.5, 0.1)), image("needle", [1, 0.32, 0.2, 1]), rotation=REST),
         node("Hub", rect(size=(24, 24)), image("knob", [0.35, 0.38, 0.44, 1])),
     ]
     return node("Tacho", rect((0, 128), (2 * R, 2 * R), (0.5, 0)), children=kids)
+
+
+def backdrop(color):
+    """A dark cover over the whole screen, safe margins included, that takes the pointers from
+    everything below it while a panel is open."""
+    r = rect(stretch=True, size=(0, 0))
+    r["fullScreen"] = True
+    return node("Backdrop", r, image("white", color, raycast=True))
 
 
 def lamp_badge(name, caption):
@@ -236,8 +246,8 @@ def rebind_panel(root):
                                             active=False, children=[label("Prompt", "", (0, 0), (390, 36), 17, [0.02, 0.03, 0.05, 1])])]))
         columns.append(node(f"Column {c}", rect(((c - 0.5) * 420, 0), (400, 480)),
                             {"type": "VerticalLayoutGroup", "spacing": 6, "childAlignment": "UpperCenter"}, children=rows))
-    return node("Rebind Inputs", rect(stretch=True, size=(0, 0)), image("white", [0, 0, 0, 0.35], raycast=True), active=False,
-                children=[node("Panel", rect((0, 0), (880, 620)), image("rounded", PANEL, imageType="Sliced", raycast=True), children=[
+    return node("Rebind Inputs", rect(stretch=True, size=(0, 0)), active=False,
+                children=[backdrop([0, 0, 0, 0.35]), node("Panel", rect((0, 0), (880, 620)), image("rounded", PANEL, imageType="Sliced", raycast=True), children=[
                     label("Title", "CONTROLS", (0, 276), (400, 50), 30, TEXT),
                     node("Columns", rect((0, 10), (860, 480)), children=columns),
                     round_button("Reset", (-110, -270), (0.5, 0.5),
@@ -260,8 +270,8 @@ def settings_panel(root):
                      ("NUVEK_UI_SetMobileController", "SetMobileController")),
         dropdown_row("Gearbox", "Gearbox", ["Automatic", "Automatic_DNRP", "Manual"], ("NUVEK_UI_SetGearbox", "GetGearbox")),
     ]
-    return node("Settings", rect(stretch=True, size=(0, 0)), image("white", [0, 0, 0, 0.5], raycast=True), active=False,
-                children=[node("Panel", rect((0, 0), (680, 520)), image("rounded", PANEL, imageType="Sliced", raycast=True), children=[
+    return node("Settings", rect(stretch=True, size=(0, 0)), active=False,
+                children=[backdrop([0, 0, 0, 0.5]), node("Panel", rect((0, 0), (680, 520)), image("rounded", PANEL, imageType="Sliced", raycast=True), children=[
                     node("Edge", rect(size=(680, 520)), image("roundedOutline", [1, 1, 1, 0.18], imageType="Sliced")),
                     label("Title", "OPTIONS", (0, 220), (400, 50), 32, TEXT),
                     node("Rows", rect((0, 10), (600, 320)),
@@ -312,9 +322,11 @@ def canvas(root):
         round_button("Gear Down", (-52, -14), (1, 0.5), [dash_button("GearDown")], icon=("caret", TEXT), size=(76, 64)),
         node("DNRP", rect((-52, 30), (70, 230), (1, 0.5)), image("rounded", DARK, imageType="Sliced", raycast=True),
              {"type": "Slider", "minValue": 0, "maxValue": 3, "wholeNumbers": True, "value": 0, "direction": "TopToBottom",
-              "handleRect": "@Dashboard/DNRP/Handle"},
+              "handleRect": "@Dashboard/DNRP/Handle Slide Area/Handle"},
              {"type": "NUVEK_UI_DashboardSlider"},
-             children=[node("Handle", rect((0, 0), (62, 52)), image("rounded", [0.3, 0.75, 1, 0.55], imageType="Sliced"))] +
+             # The handle travels between the centres of the D and P labels (84 units either side).
+             children=[node("Handle Slide Area", rect(stretch=True, size=(0, -62)), children=[
+                 node("Handle", rect((0, 0), (62, 52)), image("rounded", [0.3, 0.75, 1, 0.55], imageType="Sliced"))])] +
                       [label(f"Label {g}", g, (0, 84 - 56 * i), (60, 50), 26, TEXT) for i, g in enumerate("DNRP")]),
     ])
     manager = {"type": "NUVEK_UIManager", "dashboard": "@Dashboard", "settings": "@Settings",

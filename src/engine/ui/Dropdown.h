@@ -21,7 +21,7 @@ class Dropdown : public Selectable {
   Ref<Text> captionText;            ///< shows the chosen option
   float itemHeight = 44.0f;         ///< reference units per option row
   float itemFontSize = 22.0f;       ///< reference units
-  Color listColor{0.08f, 0.09f, 0.11f, 0.96f};
+  Color listColor{0.08f, 0.09f, 0.11f, 1.0f};  ///< opaque: the panel under an open list must not show through
   Color itemColor{0.92f, 0.94f, 0.97f, 1.0f};
   Color chosenColor{0.2f, 0.55f, 0.95f, 0.9f};
   CallbackList<int> onValueChanged;

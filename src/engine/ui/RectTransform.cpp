@@ -12,6 +12,7 @@ void RectTransform::Reflect(Reflector& r) {
   r.Field("pivot", pivot);
   r.Field("anchoredPosition", anchoredPosition);
   r.Field("sizeDelta", sizeDelta);
+  r.Field("fullScreen", fullScreen);
 }
 
 float RectTransform::rotationZ() const {

@@ -16,6 +16,9 @@ class RectTransform : public UiComponent {
   Vector2 pivot{0.5f, 0.5f};             ///< fractions of this rectangle
   Vector2 anchoredPosition{0.0f, 0.0f};  ///< reference units from the anchors' pivot point
   Vector2 sizeDelta{100.0f, 100.0f};     ///< reference units added to the anchors' span
+  /// Covers the whole screen, the safe margins included, whatever its parent (a panel's dark
+  /// backdrop: the margins keep controls clear of notches, not covers).
+  bool fullScreen = false;
 
   // --- run time (the layout pass writes these) ----------------------------------------------------
   ScreenRect rect;         ///< pixels, unrotated

@@ -20,15 +20,13 @@ void Text::Reflect(Reflector& r) {
 void Text::Draw(UiDrawList& list, const RectTransform& rt, float alpha) const {
   const Color c = DrawColor(alpha);
   if (c.a <= 0.0f) return;
-  AddTextDraw(list, text, fontSize * rt.scaleFactor, c, alignment, rt.rect);
+  AddTextDraw(list, text, fontSize * rt.scaleFactor, c, alignment, rt.rect, &measured_);
 }
 
-void AddTextDraw(UiDrawList& list, const std::string& text, float size, Color c, TextAnchor alignment,
-                 const ScreenRect& r) {
-  if (text.empty()) return;
-  Font* font = Font::Default().get();
-  if (!font) return;
-  // Size of the block: widest line and all lines.
+namespace {
+// Size of the block: widest line and all lines; the atlas of its first visible glyph.
+void Measure(const std::shared_ptr<Font>& fontPtr, const std::string& text, float size, TextMeasure& m) {
+  Font& font = *fontPtr;
   float widest = 0.0f, line = 0.0f;
   int lines = 1;
   uint32_t prev = 0, first = 0;
@@ -40,18 +38,34 @@ void AddTextDraw(UiDrawList& list, const std::string& text, float size, Color c,
       continue;
     }
     if (!first && cp != ' ') first = cp;
-    if (prev) line += font->Kerning(prev, cp, size);
-    line += font->Advance(cp, size);
+    if (prev) line += font.Kerning(prev, cp, size);
+    line += font.Advance(cp, size);
     prev = cp;
   }
-  widest = std::max(widest, line);
-  const float lineHeight = font->LineHeight(size);
-  const float height = static_cast<float>(lines - 1) * lineHeight + font->Ascent(size) - font->Descent(size);
+  m.text = text;
+  m.pixelSize = size;
+  m.font = fontPtr;
+  m.widest = std::max(widest, line);
+  m.height = static_cast<float>(lines - 1) * font.LineHeight(size) + font.Ascent(size) - font.Descent(size);
+  Font::Glyph g;
+  m.atlas = first && font.GetGlyph(first, size, g) ? g.atlas : nullptr;
+}
+}  // namespace
+
+void AddTextDraw(UiDrawList& list, const std::string& text, float size, Color c, TextAnchor alignment,
+                 const ScreenRect& r, TextMeasure* measure) {
+  if (text.empty()) return;
+  const std::shared_ptr<Font>& font = Font::Default();
+  if (!font) return;
+  TextMeasure local;
+  TextMeasure& m = measure ? *measure : local;
+  if (m.pixelSize != size || m.text != text || m.font.owner_before(font) || font.owner_before(m.font) || m.font.expired())
+    Measure(font, text, size, m);
+  const float widest = m.widest, height = m.height;
   const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
   UiDraw d;
   d.kind = UiDraw::Kind::Text;
-  Font::Glyph g;
-  if (first && font->GetGlyph(first, size, g)) d.texture = g.atlas;
+  d.texture = m.atlas;
   d.color = c;
   d.text = text;
   d.fontSize = size;

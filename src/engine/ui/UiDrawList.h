@@ -2,6 +2,7 @@
 // The draws of one interface frame, collected in hierarchy order and then issued batched: a
 // draw moves forward past earlier draws it does not overlap, so draws of the same texture (the
 // sprite sheet, one font atlas) join one draw call while overlapping ones keep their order.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,15 @@ class UiDrawList {
 
  private:
   std::vector<UiDraw> draws_;
+  // Sort's working space, kept from frame to frame.
+  struct Cell {
+    std::vector<uint32_t> draws;  ///< the draws covering this cell of the overlap grid, in order
+    int topLayer = -1;            ///< the highest layer among them
+  };
+  std::vector<Cell> cells_;
+  std::vector<uint32_t> seen_;                ///< the draw last tested against each draw
+  std::vector<uint32_t> order_;
+  std::vector<UiDraw> sorted_;
 };
 
 }  // namespace engine::ui

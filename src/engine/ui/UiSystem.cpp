@@ -82,7 +82,8 @@ void UiSystem::Layout() {
   draws_.Clear();
   hits_.clear();
   const Vector2 size = screenSize();
-  const ScreenRect safe = safeAreaSet_ ? safeArea_ : ScreenRect{0, 0, size.x, size.y};
+  screen_ = {0, 0, size.x, size.y};
+  const ScreenRect safe = safeAreaSet_ ? safeArea_ : screen_;
   std::vector<Canvas*> order = canvases_;
   std::stable_sort(order.begin(), order.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (Canvas* c : order) {
@@ -128,10 +129,11 @@ void UiSystem::Visit(Transform* t, const ScreenRect& parent, float scale, float 
   }
   ScreenRect r = parent;
   if (rt) {
-    if (root) {
-      rt->rect = parent;
+    if (root || rt->fullScreen) {
+      rt->rect = root ? parent : screen_;
       rt->scaleFactor = scale;
       rt->laidOut = true;
+      rt->placedByLayout = false;
     } else if (rt->placedByLayout) {
       rt->placedByLayout = false;
     } else {

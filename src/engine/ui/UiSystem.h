@@ -67,6 +67,7 @@ class UiSystem : public WorldSystem {
   int pointersDown() const;                           ///< pointers held now
   Vector2 screenSize() const;
   const std::vector<Canvas*>& canvases() const { return canvases_; }
+  const UiDrawList& drawList() const { return draws_; }  ///< the last layout's draws, batched
 
   /// World point to screen pixels through `camera` (the main camera when null); false behind it.
   static bool WorldToScreenPoint(const Camera* camera, Vector3 world, Vector2& screen);
@@ -96,6 +97,7 @@ class UiSystem : public WorldSystem {
   int width_ = 0, height_ = 0;
   bool safeAreaSet_ = false;
   ScreenRect safeArea_;
+  ScreenRect screen_;  ///< the whole screen of this layout pass, pixels
   PointerSource source_;
   PointerInput devices_;
   std::vector<PointerSample> samples_;

@@ -72,11 +72,13 @@ class TrackViewTest : public ::testing::Test {
 
   // The window and the renderer are shared by the tests of the suite; everything else starts afresh
   // in every test, as process-wide state does.
-  static void SetUpTestSuite() {
+  static void SetUpTestSuite() { OpenWindow(kWidth, kHeight); }
+  /// The suite's offscreen window and renderer, at `width` × `height` pixels.
+  static void OpenWindow(int width, int height) {
     engine::WindowSettings ws;
     ws.title = "track view test";
-    ws.width = kWidth;
-    ws.height = kHeight;
+    ws.width = width;
+    ws.height = height;
     ws.offscreen = true;
     ws.vsync = false;
     ws.highDpi = false;

@@ -4,6 +4,8 @@
 #include "UiFixture.h"
 #include "engine/core/SceneLoader.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/math/Random.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Dropdown.h"
 #include "engine/ui/EventTrigger.h"
@@ -259,6 +261,62 @@ TEST_F(UiFixture, DrawsOfOneTextureBatchWhileOverlapsKeepTheirOrder) {
   Widget("Panel", {0, 0}, {1280, 100});
   ui->Layout();
   EXPECT_EQ(ui->drawCalls(), 3);
+}
+
+TEST(DrawBatching, EveryOverlappingPairOfOtherTexturesKeepsItsOrder) {
+  // Many draws of three textures scattered over a screen, small and large (panels, backdrops):
+  // after batching, of every two that overlap with different textures the earlier still comes first.
+  const Texture a(1, 1, {255, 255, 255, 255}), b(1, 1, {255, 255, 255, 255}), c(1, 1, {255, 255, 255, 255});
+  const Texture* textures[] = {&a, &b, &c};
+  Random random;
+  random.Seed(7);
+  UiDrawList list;
+  constexpr int kDraws = 600;
+  for (int i = 0; i < kDraws; ++i) {
+    UiDraw d;
+    d.texture = textures[i % 7 == 0 ? 2 : i % 3 == 0 ? 1 : 0];
+    const bool large = i % 97 == 0;
+    const float w = large ? 1280.0f : random.Range(4.0f, 220.0f), h = large ? 720.0f : random.Range(4.0f, 80.0f);
+    d.bounds = {large ? 0.0f : random.Range(-20.0f, 1280.0f), large ? 0.0f : random.Range(-20.0f, 720.0f), w, h};
+    d.color.r = static_cast<float>(i);  // its place in hierarchy order
+    list.Add(d);
+  }
+  const int runs = list.Sort();
+  std::vector<int> at(kDraws);
+  for (size_t k = 0; k < list.size(); ++k) at[static_cast<int>(list.draws()[k].color.r)] = static_cast<int>(k);
+  std::vector<const UiDraw*> byIndex(kDraws);
+  for (const UiDraw& d : list.draws()) byIndex[static_cast<int>(d.color.r)] = &d;
+  auto overlap = [](const ScreenRect& p, const ScreenRect& q) {
+    return p.x < q.x + q.width && q.x < p.x + p.width && p.y < q.y + q.height && q.y < p.y + p.height;
+  };
+  int checked = 0;
+  for (int i = 0; i < kDraws; ++i)
+    for (int j = i + 1; j < kDraws; ++j) {
+      if (!overlap(byIndex[i]->bounds, byIndex[j]->bounds)) continue;
+      ++checked;
+      ASSERT_LT(at[i], at[j]) << "draw " << i << " must stay under draw " << j;
+    }
+  EXPECT_GT(checked, 1000);
+  EXPECT_LT(runs, kDraws / 4);  // still batched
+}
+
+TEST_F(UiFixture, ALabelWhoseTextChangesIsDrawnAtItsNewSize) {
+  Text* label = Widget("Label", {0, 0}, {300, 50}, nullptr, false)->AddComponent<Text>();
+  label->alignment = TextAnchor::MiddleCenter;
+  label->text = "1";
+  ui->Layout();
+  if (ui->drawCount() == 0) GTEST_SKIP() << "no font";
+  const float narrow = ui->drawList().draws()[0].bounds.width;
+  label->text = "1000";
+  ui->Layout();
+  const float wide = ui->drawList().draws()[0].bounds.width;
+  EXPECT_NEAR(wide, 4.0f * narrow, 0.5f * narrow);
+  label->text = "1\n1";
+  ui->Layout();
+  EXPECT_NEAR(ui->drawList().draws()[0].bounds.width, narrow, 0.01f);
+  label->fontSize *= 2.0f;
+  ui->Layout();
+  EXPECT_NEAR(ui->drawList().draws()[0].bounds.width, 2.0f * narrow, 0.1f * narrow);
 }
 
 TEST(ImageFill, AmountIsClampedToTheWholeImage) {
