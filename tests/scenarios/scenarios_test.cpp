@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 
 #include <unistd.h>
@@ -211,3 +212,19 @@ TEST_P(FuelScenario, RunsDryThenRollsIntoTheTracksGasStationAndFillsUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Vehicles, FuelScenario, ::testing::Values("sedan", "truck"));
+
+TEST(Scenarios, DriftLeavesMarksSmokeAndSounds) {
+  const Json r = RunScenario("drift", "sedan");
+  ExpectSound(r, "drift", "sedan");
+  // Three slides on the asphalt of the south straight: a few hundred sections, all in the
+  // asphalt's mark object (a wheel that strays onto the verge may open the grass one too).
+  EXPECT_GT(Number(r, "skidmark_segments"), 100.0) << r.dump();
+  EXPECT_GE(Number(r, "skidmark_meshes"), 1.0);
+  EXPECT_LE(Number(r, "skidmark_meshes"), 3.0) << "one per ground material at most";
+  EXPECT_GT(Number(r, "smoke_particles_max"), 20.0) << r.dump();
+  ASSERT_TRUE(r.contains("sounds_heard") && r["sounds_heard"].is_array()) << r.dump();
+  std::set<std::string> heard(r["sounds_heard"].begin(), r["sounds_heard"].end());
+  EXPECT_TRUE(heard.count("Skid Sound AudioSource")) << r.dump();
+  EXPECT_GT(heard.size(), 3u) << "the engine's layers play besides the skid";
+  EXPECT_GT(Number(r, "frame_cpu_ms_max"), 0.0);
+}

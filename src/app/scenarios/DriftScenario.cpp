@@ -2,10 +2,12 @@
 // makes a handbrake turn at 60 km/h, then power slides out of a slow corner on full throttle, and
 // a second handbrake turn the other way. It reports what the slides left and made: skid-mark
 // sections laid and mark meshes used (one per ground touched), the most tyre-smoke particles alive
-// at once, the sounds that were heard, and the frame's CPU time.
+// at once, the sounds that were heard, and the frame's time: the main thread's CPU time and the
+// wall-clock time.
 //   nuvek --headless --scenario drift --report drift.json
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <set>
 
 #include "app/scenarios/ScenarioKit.h"
@@ -23,17 +25,31 @@ using engine::Vector3;
 
 constexpr int kDriftPreset = 2;  // "Drift" in NUVEK_Settings
 
+// The main thread's own CPU time, ms: unlike the wall clock it does not count the time the
+// thread waited while the machine ran other work.
+double MainThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) * 1e-6;
+}
+
 struct DriftFigures {
   int smokeMax = 0;
-  double frameMsMax = 0.0;
+  double frameMsMax = 0.0;      ///< main thread CPU, ms
+  double frameWallMsMax = 0.0;  ///< wall clock, ms (also counts being scheduled out)
   std::set<std::string> heard;
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+  double lastCpu = MainThreadCpuMs();
 
-  // After every frame: the frame's CPU time (since the previous call), smoke alive, sounds playing.
+  // After every frame: the frame's CPU and wall time (since the previous call), smoke alive,
+  // sounds playing.
   void Sample(const NUVEK_CarController& car) {
     const auto now = std::chrono::steady_clock::now();
-    frameMsMax = std::max(frameMsMax, std::chrono::duration<double, std::milli>(now - last).count());
+    const double cpu = MainThreadCpuMs();
+    frameMsMax = std::max(frameMsMax, cpu - lastCpu);
+    frameWallMsMax = std::max(frameWallMsMax, std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
+    lastCpu = cpu;
     if (const auto* p = car.GetComponentInChildren<NUVEK_Particles>(true)) smokeMax = std::max(smokeMax, p->LiveParticles());
     for (const engine::AudioSource* s : car.GetComponentsInChildren<engine::AudioSource>(false))
       if (s->IsPlaying() && s->volume() > 0.001f) heard.insert(s->gameObject()->name);
@@ -103,6 +119,7 @@ bool Drift(ScenarioContext& ctx) {
   ctx.report["smoke_particles_max"] = figures.smokeMax;
   ctx.report["sounds_heard"] = std::vector<std::string>(figures.heard.begin(), figures.heard.end());
   ctx.report["frame_cpu_ms_max"] = ScenarioDriver::Round(figures.frameMsMax);
+  ctx.report["frame_wall_ms_max"] = ScenarioDriver::Round(figures.frameWallMsMax);
   return segments > 0;
 }
 

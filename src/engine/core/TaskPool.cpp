@@ -1,27 +1,20 @@
 #include "engine/core/TaskPool.h"
 
-#include <algorithm>
-#include <condition_variable>
-#include <deque>
-#include <mutex>
-#include <system_error>
-#include <thread>
-#include <vector>
+#include <oneapi/tbb/info.h>
+#include <oneapi/tbb/task_group.h>
 
-#include "engine/core/Log.h"
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace engine {
 
 namespace {
 
-struct Job {
-  TaskPool::Work work;
-  CancellationToken token;
-  std::shared_ptr<TaskState> state;
-};
-
-// The workers and their queue. Made on first use, joined when the program ends; jobs still queued
-// then are skipped as cancelled, so no waiter hangs.
+// The tasks run on the worker threads of the pool library (the same workers as every other
+// background job of the game); this only keeps the count of tasks out, so that the end of the
+// program skips those not started yet and waits for those running.
 class Pool {
  public:
   static Pool& Get() {
@@ -30,72 +23,33 @@ class Pool {
   }
 
   ~Pool() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    for (std::thread& t : workers_) t.join();
+    stopping_.store(true, std::memory_order_release);
+    group_.wait();
   }
 
-  void Push(Job job) {
-    {
-      std::lock_guard lock(mutex_);
-      queue_.push_back(std::move(job));
-    }
-    wake_.notify_one();
+  void Push(TaskPool::Work work, CancellationToken token, std::shared_ptr<TaskState> state) {
+    group_.run([this, work = std::move(work), token = std::move(token), state = std::move(state)] {
+      const bool skip = stopping_.load(std::memory_order_acquire) || token.IsCancellationRequested();
+      if (!skip && work) work(token);
+      state->MarkDone(skip || token.IsCancellationRequested());
+    });
   }
 
-  int count() const { return static_cast<int>(workers_.size()); }
+  /// Threads besides the caller's that may run tasks: the machine's cores less one (the main
+  /// thread's), at most 4 of them counted (the pool may use more).
+  int count() const { return workers_; }
 
- private:
-  Pool() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    const int n = std::clamp(static_cast<int>(cores) - 1, 1, 4);
-    for (int i = 0; i < n; ++i) {
-      try {
-        workers_.emplace_back([this] { Loop(); });
-      } catch (const std::system_error& e) {
-        Log::Warning(std::string("Background worker could not start: ") + e.what());
-        break;
-      }
-    }
-  }
-
-  void Loop() {
-    for (;;) {
-      Job job;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (queue_.empty()) return;  // stopping and nothing left
-        job = std::move(queue_.front());
-        queue_.pop_front();
-        if (stopping_) {
-          Finish(job, true);
-          continue;
-        }
-      }
-      const bool skip = job.token.IsCancellationRequested();
-      if (!skip && job.work) job.work(job.token);
-      Finish(job, skip || job.token.IsCancellationRequested());
-    }
-  }
-
-  static void Finish(Job& job, bool cancelled) { job.state->MarkDone(cancelled); }
-
- public:
-  // Waiters on finished tasks. Members, so they outlive the workers: the destructor joins the
-  // threads before any member goes (function statics made later would be destroyed first).
+  // Waiters on finished tasks. Members, so they outlive the tasks: the destructor waits for them
+  // before any member goes.
   std::mutex doneMutex;
   std::condition_variable doneSignal;
 
  private:
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<Job> queue_;
-  std::vector<std::thread> workers_;
-  bool stopping_ = false;
+  Pool() : workers_(std::clamp(oneapi::tbb::info::default_concurrency() - 1, 0, 4)) {}
+
+  const int workers_;
+  std::atomic<bool> stopping_{false};
+  oneapi::tbb::task_group group_;
 };
 
 }  // namespace
@@ -119,13 +73,14 @@ std::shared_ptr<TaskState> TaskPool::Run(Work work, CancellationToken token) {
   auto state = std::make_shared<TaskState>();
   Pool& pool = Pool::Get();
   if (pool.count() == 0) {
-    // No worker could start: do the work here so callers still get their result.
+    // A single core: nothing would pick the task up while the main thread goes on, so it runs
+    // here and callers still get their result.
     const bool skip = token.IsCancellationRequested();
     if (!skip && work) work(token);
     state->MarkDone(skip || token.IsCancellationRequested());
     return state;
   }
-  pool.Push(Job{std::move(work), std::move(token), state});
+  pool.Push(std::move(work), std::move(token), state);
   return state;
 }
 

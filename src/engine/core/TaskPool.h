@@ -1,6 +1,7 @@
 #pragma once
-// Background work for the few jobs that may leave the main thread (skid-mark rebuilds, the damage
-// model's vertex copies): a small pool of worker threads, started on first use and joined at exit.
+// Background work for the few jobs that may leave the main thread (the damage model's vertex
+// copies; the skid marks use the same workers through NUVEK_BackgroundJob): tasks of a task group
+// on the worker threads of the pool library, waited for at exit.
 // A task works only on data handed to it (copies taken on the main thread); its result is picked
 // up on the main thread, which alone touches meshes and components. Cancelling a task's source
 // before it runs skips it; a running task may check its token and stop early.
@@ -59,7 +60,8 @@ class TaskPool {
 
   /// Queues `work` on a worker thread. A token already cancelled when the task's turn comes skips it.
   static std::shared_ptr<TaskState> Run(Work work, CancellationToken token = {});
-  /// Number of worker threads (starts the pool): the machine's cores less one, 1 to 4.
+  /// Worker threads counted for the game (starts the pool): the machine's cores less one, 0 to 4;
+  /// with none, Run() does the work on the calling thread.
   static int WorkerCount();
   /// True when worker threads could be started on this machine.
   static bool Available();
