@@ -308,6 +308,11 @@ def scene():
     objects = room() + [
         node("Spawn Point", position=[0, 0.9, 0], rotation=[0, 150, 0]),
         node("NUVEK_SceneManager", {"type": "NUVEK_SceneManager"}),
+        # The music: survives every later scene; a second one brought by a reload is removed.
+        node("Soundtrack", {"type": "AudioSource", "clip": "clips/music_showroom", "playOnAwake": False,
+                            "loop": False, "priority": 0, "spatialBlend": 0, "dopplerLevel": 0},
+             {"type": "QOB_Soundtrack", "audioSource": "@Soundtrack",
+              "tracks": ["clips/music_showroom", "clips/music_night_drive"]}),
         node("Garage Camera", {"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.1, "farClipPlane": 200,
                                "isMain": True},
              {"type": "AudioListener"},
