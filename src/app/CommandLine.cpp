@@ -16,7 +16,7 @@ With no options the game opens in a window.
   --offscreen             with --headless: draw for real into an offscreen surface
   --scenario NAME         play a scripted scenario and exit (accel, brake, skidpad, handbrake,
                           terrain, nitrous, limiter, slalom, tour)
-  --vehicle NAME          vehicle of the scenario: sedan or truck (default sedan)
+  --vehicle NAME          vehicle of the scenario: sedan, coupe, truck, pickup or police (default sedan)
   --report FILE.json      where the scenario writes what it measured
   --screenshot FILE.png   render and save the last frame (of --scene with --frames, or of a drawn --scenario)
   --audio-out FILE.wav    write the sound a player would hear to a WAV file

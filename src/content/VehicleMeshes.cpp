@@ -4,9 +4,9 @@
 #include <cmath>
 #include <vector>
 
+#include "content/BodyLoft.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/MeshShapes.h"
-#include "content/MeshBuilder.h"
 
 namespace content {
 
@@ -14,80 +14,14 @@ using engine::Mathf;
 using engine::Mesh;
 using engine::Vector2;
 using engine::Vector3;
+using loft::Builder;
+using loft::Station;
+using loft::Loft;
+using loft::Append;
 
-namespace {
+namespace loft {
 
-// One cross-section of a loft: a rounded rectangle ("superellipse") at z.
-struct Station {
-  float z;
-  float halfWidth;
-  float bottom;
-  float top;
-  float roundness;  // 2 = ellipse, larger = boxier
-};
-
-// Builds index lists as we go; the caller decides the submesh of each quad.
-using Builder = MeshBuilder;
-
-Vector3 RingPoint(const Station& st, float t) {
-  const float c = std::cos(t), s = std::sin(t);
-  const float e = 2.0f / st.roundness;
-  const float x = st.halfWidth * (c >= 0 ? 1.0f : -1.0f) * std::pow(std::fabs(c), e);
-  const float mid = (st.top + st.bottom) * 0.5f, half = (st.top - st.bottom) * 0.5f;
-  const float y = mid + half * (s >= 0 ? 1.0f : -1.0f) * std::pow(std::fabs(s), e);
-  return {x, y, st.z};
-}
-
-// Lofts the stations; `pick` chooses the submesh of each quad from its centre and normal-ish
-// direction. Both ends are closed.
-template <class Pick>
-void Loft(Builder& b, const std::vector<Station>& stations, int around, Pick pick) {
-  std::vector<std::vector<uint32_t>> rings;
-  for (size_t i = 0; i < stations.size(); ++i) {
-    std::vector<uint32_t> ring;
-    for (int k = 0; k <= around; ++k) {
-      const float t = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(around);
-      ring.push_back(b.Add(RingPoint(stations[i], t),
-                           {static_cast<float>(k) / around, static_cast<float>(i) / (stations.size() - 1)}));
-    }
-    rings.push_back(ring);
-  }
-  for (size_t i = 0; i + 1 < rings.size(); ++i)
-    for (int k = 0; k < around; ++k) {
-      const uint32_t a = rings[i][static_cast<size_t>(k)], bb = rings[i + 1][static_cast<size_t>(k)];
-      const uint32_t c = rings[i + 1][static_cast<size_t>(k + 1)], d = rings[i][static_cast<size_t>(k + 1)];
-      const Vector3 centre = (b.v[a] + b.v[bb] + b.v[c] + b.v[d]) * 0.25f;
-      b.Quad(pick(centre, static_cast<int>(i), k), a, d, c, bb);
-    }
-  // Caps: fans around the ring centres.
-  for (int end = 0; end < 2; ++end) {
-    const auto& ring = end == 0 ? rings.front() : rings.back();
-    const Station& st = end == 0 ? stations.front() : stations.back();
-    const uint32_t centre = b.Add({0, (st.top + st.bottom) * 0.5f, st.z}, {0.5f, 0.5f});
-    for (int k = 0; k < around; ++k) {
-      const Vector3 p = b.v[ring[static_cast<size_t>(k)]];
-      const int s = pick(p, end == 0 ? -1 : 99999, k);
-      // Clockwise seen from outside: from behind at the first station, from ahead at the last.
-      if (end == 0) b.Tri(s, centre, ring[static_cast<size_t>(k + 1)], ring[static_cast<size_t>(k)]);
-      else b.Tri(s, centre, ring[static_cast<size_t>(k)], ring[static_cast<size_t>(k + 1)]);
-    }
-  }
-}
-
-// Adds a mesh's triangles into the builder at an offset (for parts made of shapes).
-void Append(Builder& b, const Mesh& m, Vector3 offset, int submesh) {
-  const uint32_t base = static_cast<uint32_t>(b.v.size());
-  for (size_t i = 0; i < m.vertices().size(); ++i)
-    b.Add(m.vertices()[i] + offset, i < m.uv().size() ? m.uv()[i] : Vector2{});
-  for (int s = 0; s < m.subMeshCount(); ++s)
-    for (uint32_t idx : m.GetTriangles(s)) b.sub[static_cast<size_t>(submesh)].push_back(base + idx);
-}
-
-}  // namespace
-
-Mesh SedanBody() {
-  Builder b(3);
-  // Lower body from the rear bumper (z = -2.3) to the nose (z = 2.3).
+std::vector<Station> SedanLowerStations() {
   std::vector<Station> lower;
   const int n = 28;
   for (int i = 0; i <= n; ++i) {
@@ -102,20 +36,18 @@ Mesh SedanBody() {
     const float hw = 0.9f * (0.88f + 0.12f * std::sqrt(std::max(0.0f, endRound)));
     lower.push_back({z, hw, 0.3f, top, 5.0f});
   }
+  return lower;
+}
+
+}  // namespace loft
+
+Mesh SedanBody() {
+  Builder b(3);
+  // Lower body from the rear bumper (z = -2.3) to the nose (z = 2.3).
+  const std::vector<Station> lower = loft::SedanLowerStations();
   Loft(b, lower, 28, [](Vector3 c, int, int) { return c.y < 0.42f ? 2 : 0; });
   // Cabin (greenhouse) from the rear window to the windscreen.
-  std::vector<Station> cabin;
-  const int m = 16;
-  for (int i = 0; i <= m; ++i) {
-    const float u = static_cast<float>(i) / m;
-    const float z = -1.15f + 2.15f * u;
-    // Roof rises quickly behind the rear window and falls along the windscreen.
-    float roof = 1.45f;
-    if (u < 0.25f) roof = 1.02f + 0.43f * std::sin(u / 0.25f * Mathf::PI * 0.5f);
-    if (u > 0.6f) roof = 1.02f + 0.43f * std::cos((u - 0.6f) / 0.4f * Mathf::PI * 0.5f);
-    const float hw = 0.78f - 0.06f * (roof - 1.0f) / 0.45f;
-    cabin.push_back({z, hw, 0.96f, std::max(roof, 1.03f), 4.0f});
-  }
+  const std::vector<Station> cabin = loft::CabinStations({-1.15f, 2.15f, 1.02f, 1.45f, 0.25f, 0.6f, 0.78f, 0.06f, 4.0f, 16});
   Loft(b, cabin, 24, [](Vector3 c, int, int) {
     // Glass between the beltline and the roof, paint on the roof and pillars' base.
     return (c.y > 1.04f && c.y < 1.38f) ? 1 : 0;

@@ -7,6 +7,7 @@
 #include "customization/NUVEK_Customizer.h"
 #include "customization/NUVEK_VehicleUpgrade_Areas.h"
 #include "customization/NUVEK_VehicleUpgrade_PaintManager.h"
+#include "customization/NUVEK_VehicleUpgrade_SirenManager.h"
 #include "customization/NUVEK_VehicleUpgrade_UpgradeManager.h"
 #include "customization/NUVEK_VehicleUpgrade_WheelManager.h"
 #include "engine/core/GameObject.h"
@@ -106,6 +107,10 @@ void QOB_SceneManager::SpawnAllPlayerVehicles() {
         customizer->Load();
         customizer->Initialize();
       } else {
+        // A part the vehicle is built with (the police car's light bar) is part of its first
+        // record, so that applying the record later keeps it fitted.
+        if (NUVEK_VehicleUpgrade_SirenManager* sirens = customizer->SirenManager())
+          customizer->GetLoadout()->UpdateLoadout(sirens);
         customizer->Save();
       }
     } else {

@@ -13,6 +13,7 @@
 
 #include "EffectSynth.h"
 #include "EngineSynth.h"
+#include "MusicSynth.h"
 
 namespace {
 
@@ -98,6 +99,11 @@ std::vector<ClipDef> Clips() {
                    {{"ground", "grass"}}});
   clips.push_back({"skid_dirt", "groundSound", true, [] { return SynthSkid(Ground::Dirt, 402); },
                    {{"ground", "dirt"}}});
+  // The garage's soundtrack (QOB_Soundtrack plays one after the other).
+  clips.push_back({"music_showroom", "soundtrack", true, [] { return SynthMusicShowroom(500); },
+                   {{"title", "Showroom"}}});
+  clips.push_back({"music_night_drive", "soundtrack", true, [] { return SynthMusicNightDrive(501); },
+                   {{"title", "Night Drive"}}});
   return clips;
 }
 

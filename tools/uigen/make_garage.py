@@ -277,8 +277,10 @@ def room():
              children=[node("Mesh", {"type": "MeshRenderer", "mesh": "meshes/box",
                                      "sharedMaterials": ["materials/garage_floor"]}, position=[0, -0.5, 0],
                             scale=[60, 1, 60])]),
-        node("Turntable", {"type": "MeshRenderer", "mesh": "meshes/cylinder",
-                           "sharedMaterials": ["materials/garage_turntable"]}, position=[0, 0.0, 0], scale=[7.5, 0.06, 7.5]),
+        # The disc lies along x: stood up on end, its axle points up.
+        node("Turntable", {"type": "MeshRenderer", "mesh": "meshes/turntable_disc",
+                           "sharedMaterials": ["materials/garage_turntable"]}, position=[0, 0.03, 0],
+             rotation=[0, 0, 90], scale=[0.06, 7.5, 7.5]),
         node("Turntable Ring", {"type": "MeshRenderer", "mesh": "meshes/flat_quad",
                                 "sharedMaterials": ["materials/teleport_glow"], "castShadows": False},
              position=[0, 0.07, 0], scale=[8.4, 1, 8.4]),
@@ -306,6 +308,11 @@ def scene():
     objects = room() + [
         node("Spawn Point", position=[0, 0.9, 0], rotation=[0, 150, 0]),
         node("NUVEK_SceneManager", {"type": "NUVEK_SceneManager"}),
+        # The music: survives every later scene; a second one brought by a reload is removed.
+        node("Soundtrack", {"type": "AudioSource", "clip": "clips/music_showroom", "playOnAwake": False,
+                            "loop": False, "priority": 0, "spatialBlend": 0, "dopplerLevel": 0},
+             {"type": "QOB_Soundtrack", "audioSource": "@Soundtrack",
+              "tracks": ["clips/music_showroom", "clips/music_night_drive"]}),
         node("Garage Camera", {"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.1, "farClipPlane": 200,
                                "isMain": True},
              {"type": "AudioListener"},

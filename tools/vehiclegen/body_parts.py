@@ -87,7 +87,9 @@ def truck_panels(paint):
 
 
 def panels(s):
-    """Model children: the vehicle's detachable panels."""
+    """Model children: the vehicle's detachable panels (a figure dict may bring its own)."""
+    if "panels" in s:
+        return s["panels"](s)
     return sedan_panels(s["paint"]) if s["name"] == "Sedan" else truck_panels(s["paint"])
 
 

@@ -435,6 +435,8 @@ def main():
         path = os.path.join(OUT, figures["name"] + ".json")
         root = vehicle(figures)
         root["components"].append(garage_player(figures))
+        if "finish" in figures:
+            figures["finish"](root, figures)
         with open(path, "w") as f:
             json.dump(root, f, indent=1)
             f.write("\n")

@@ -140,7 +140,7 @@ bool Restored(const NUVEK_Damage& d) {
 // Stores the damage, restores it into a fresh copy of the vehicle and compares the vertices.
 bool RecordRoundTrip(ScenarioContext& ctx, ScenarioDriver& d, NUVEK_Damage& damage) {
   damage.Save();
-  const std::string name = d.vehicleName() == "truck" ? "vehicles/Truck" : "vehicles/Sedan";
+  const std::string name = d.templateName();
   auto t = engine::Assets::Load<engine::Template>(name);
   const NUVEK_CarController* original = t && t->root ? t->root->GetComponent<NUVEK_CarController>() : nullptr;
   if (!original) return false;

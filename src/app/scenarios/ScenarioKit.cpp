@@ -1,5 +1,8 @@
 #include "app/scenarios/ScenarioKit.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/audio/AudioListener.h"
 
 #include <cmath>
@@ -47,8 +50,17 @@ float DeltaAngle(float from, float to) {
 ScenarioDriver::ScenarioDriver(ScenarioContext& ctx) : ctx_(ctx) {
   // A scenario starts from an untouched pad, whatever ran before it in this process.
   engine::Input::Reset();
-  const std::string& v = ctx.options.vehicle;
-  vehicle_ = v.find("truck") != std::string::npos || v.find("Truck") != std::string::npos ? "truck" : "sedan";
+  // The vehicle named (any case, any part of the name, "vehicles/Truck" too), the sedan by default.
+  std::string v = ctx.options.vehicle;
+  std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  vehicle_ = "sedan";
+  for (const char* name : {"coupe", "police", "pickup", "truck"})
+    if (v.find(name) != std::string::npos) vehicle_ = name;
+}
+
+std::string ScenarioDriver::templateName() const {
+  return "vehicles/" + std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(vehicle_[0])))) +
+         vehicle_.substr(1);
 }
 
 ScenarioDriver::~ScenarioDriver() {
@@ -59,7 +71,7 @@ ScenarioDriver::~ScenarioDriver() {
 bool ScenarioDriver::Start(const std::string& scene, Vector3 position, float headingDegrees, float pitchDegrees,
                            float settleSeconds) {
   if (!ctx_.world.LoadScene(scene)) return Fail("the scene \"" + scene + "\" cannot be loaded");
-  const std::string templateName = vehicle_ == "truck" ? "vehicles/Truck" : "vehicles/Sedan";
+  const std::string templateName = this->templateName();
   template_ = engine::Assets::Load<engine::Template>(templateName);
   const NUVEK_CarController* original =
       template_ && template_->root ? template_->root->GetComponent<NUVEK_CarController>() : nullptr;

@@ -33,7 +33,7 @@ class ScenarioDriver {
   ScenarioDriver(const ScenarioDriver&) = delete;
   ScenarioDriver& operator=(const ScenarioDriver&) = delete;
 
-  /// Loads the scene and spawns the vehicle named by the options ("sedan" or "truck") at the
+  /// Loads the scene and spawns the vehicle named by the options (see vehicleName()) at the
   /// pose as the player's, drivable, engine running; then lets it settle on its springs for
   /// `settleSeconds`. False, with "error" in the report, when something is missing.
   bool Start(const std::string& scene, engine::Vector3 position, float headingDegrees, float pitchDegrees = 0.0f,
@@ -77,7 +77,10 @@ class ScenarioDriver {
   /// Yaw rate, rad/s, positive turning right.
   float YawRate() const;
   /// "sedan" or "truck" as asked; "truck" for any text naming it.
+  /// "sedan", "coupe", "truck", "pickup" or "police".
   const std::string& vehicleName() const { return vehicle_; }
+  /// The vehicle's template, "vehicles/Sedan" and so on.
+  std::string templateName() const;
 
   /// Notes a failure in the report ("error") and returns false, for `return d.Fail(...)`.
   bool Fail(const std::string& why);

@@ -43,15 +43,20 @@ TEST(ClipsTest, EverySettingHasItsClipsAndTheSetStaysSmall) {
   EXPECT_EQ(doc.at("sampleRate"), 44100);
   std::map<std::string, int> perSetting;
   uintmax_t bytes = 0;
+  uintmax_t musicBytes = 0;
   for (const auto& c : doc.at("clips")) {
     ++perSetting[c.at("setting").get<std::string>()];
-    bytes += std::filesystem::file_size(audiotest::ClipsDir() + "/" + c.at("file").get<std::string>());
+    const bool music = c.at("setting") == "soundtrack";
+    (music ? musicBytes : bytes) +=
+        std::filesystem::file_size(audiotest::ClipsDir() + "/" + c.at("file").get<std::string>());
     auto clip = Load(c);
     ASSERT_NE(clip, nullptr) << c.at("file");
     EXPECT_EQ(clip->Channels(), 1);
     EXPECT_EQ(clip->SampleRate(), 44100);
     EXPECT_GT(clip->Length(), 0.05f);
-    if (c.at("loop")) {
+    if (music) {
+      EXPECT_GE(clip->Length(), 60.0f) << c.at("name");  // a piece a player leaves on
+    } else if (c.at("loop")) {
       EXPECT_GE(clip->Length(), 0.8f) << c.at("name");
       EXPECT_LE(clip->Length(), 2.0f) << c.at("name");
     }
@@ -67,6 +72,8 @@ TEST(ClipsTest, EverySettingHasItsClipsAndTheSetStaysSmall) {
   EXPECT_EQ(perSetting["exhaustFlameClips"], 3);
   EXPECT_EQ(perSetting["groundSound"], 3);
   EXPECT_LT(bytes, 10u * 1024 * 1024);
+  EXPECT_GE(perSetting["soundtrack"], 2);
+  EXPECT_LT(musicBytes, 16u * 1024 * 1024);
 }
 
 // At the seam the loop jumps from its last sample to its first; that step must look like any
