@@ -1,6 +1,7 @@
 #pragma once
 // The game application: sets up the engine services for the chosen mode and runs frames.
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -32,6 +33,9 @@ class Application {
   void WindowLoop(int frames, bool fixedStep);
   /// The driver's readouts over the 3-D view.
   void DrawHud();
+  /// Writes a file the player asked for (report, dump); false, with a message, when the file
+  /// cannot be made or the disk takes less than all of it.
+  static bool WriteOutput(const std::string& path, const std::string& text, const char* what);
 
   AppOptions options_;
   const char* argv0_;
@@ -40,4 +44,6 @@ class Application {
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::ScreenPainter> painter_;
   std::unique_ptr<engine::SdlInputBackend> sdlInput_;
+  bool screenshotSaved_ = false;   ///< --screenshot was written
+  bool screenshotFailed_ = false;  ///< writing it was tried and failed (already reported)
 };
