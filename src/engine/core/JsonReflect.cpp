@@ -64,6 +64,12 @@ size_t FindTooDeep(const std::string& text) {
 bool ParseJsonText(const std::string& text, Json& out, std::string& error) {
   // Deep nesting is refused before parsing: the parsed tree would be walked recursively later
   // (dumps, copies) and overflow the stack.
+  // A NUL byte ends the text for the parser, which would take what stands before it and quietly
+  // drop the rest: no JSON text holds one.
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+    error = "invalid JSON at " + LineColumn(text, nul) + ": the text holds a NUL byte";
+    return false;
+  }
   if (const size_t deep = FindTooDeep(text); deep != std::string::npos) {
     error = "the JSON is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at " + LineColumn(text, deep);
     return false;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -25,7 +26,36 @@ struct PrefsState {
   std::unique_ptr<PrefsStore> store;  ///< the open store; null until first use or after a failed Open
   std::string path;                   ///< the file of `store`, empty for memory
   bool memoryFailed = false;          ///< the in-memory fallback could not be made (logged once)
+  /// Values set this run that the file did not take (a full disk): reads give them, so the game
+  /// keeps what the player chose for the rest of the run. A later write that succeeds drops them.
+  struct Unsaved {
+    PrefType type;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+  };
+  std::map<std::string, Unsaved> unsaved;
+  bool unsavedLogged = false;  ///< the player was told once that changes are not being saved
 };
+
+/// After a write: a failed one keeps the value in memory (and says so once), a good one drops it.
+void AfterWrite(PrefsState& state, const std::string& key, bool written, PrefsState::Unsaved value) {
+  if (written) {
+    state.unsaved.erase(key);
+    return;
+  }
+  state.unsaved[key] = std::move(value);
+  if (!state.unsavedLogged) {
+    state.unsavedLogged = true;
+    Log::Error("Preferences: '" + state.path + "' cannot take changes (is the disk full?); what you change is kept " +
+               "for this run but not saved.");
+  }
+}
+
+const PrefsState::Unsaved* FindUnsaved(PrefsState& state, const std::string& key, PrefType type) {
+  auto it = state.unsaved.find(key);
+  return it != state.unsaved.end() && it->second.type == type ? &it->second : nullptr;
+}
 
 PrefsState& State() {
   static PrefsState state;
@@ -57,6 +87,8 @@ bool PlayerPrefs::Open(const std::string& filePath) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   state.store.reset();
+  state.unsaved.clear();
+  state.unsavedLogged = false;
   state.path.clear();
   if (filePath.empty()) {
     LogOpenFailure(filePath, "no file name was given");
@@ -83,6 +115,8 @@ bool PlayerPrefs::Open(const std::string& filePath) {
 void PlayerPrefs::Close() {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
+  state.unsaved.clear();
+  state.unsavedLogged = false;
   state.store.reset();
   state.path.clear();
 }
@@ -97,6 +131,8 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   PrefsStore* store = Store(state);
+  if (const auto* u = FindUnsaved(state, key, PrefType::Int)) return static_cast<int>(u->integer);
+  if (state.unsaved.count(key)) return defaultValue;
   const std::optional<int64_t> value = store ? store->GetInteger(key) : std::nullopt;
   // Only ints are ever written; a wider number can only come from an edited file.
   if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
@@ -108,6 +144,8 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   PrefsStore* store = Store(state);
+  if (const auto* u = FindUnsaved(state, key, PrefType::Float)) return static_cast<float>(u->real);
+  if (state.unsaved.count(key)) return defaultValue;
   const std::optional<double> value = store ? store->GetReal(key) : std::nullopt;
   if (!value) return defaultValue;
   // Every stored float converts back exactly; clamp anything wider so the conversion stays defined.
@@ -120,31 +158,42 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   PrefsStore* store = Store(state);
+  if (const auto* u = FindUnsaved(state, key, PrefType::String)) return u->text;
+  if (state.unsaved.count(key)) return defaultValue;
   std::optional<std::string> value = store ? store->GetText(key) : std::nullopt;
   return value ? std::move(*value) : defaultValue;
+}
+
+bool PlayerPrefs::HasString(const std::string& key) {
+  PrefsState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (auto it = state.unsaved.find(key); it != state.unsaved.end()) return it->second.type == PrefType::String;
+  PrefsStore* store = Store(state);
+  return store && store->GetText(key).has_value();
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) store->SetInteger(key, value);
+  if (PrefsStore* store = Store(state)) AfterWrite(state, key, store->SetInteger(key, value), {PrefType::Int, value});
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) store->SetReal(key, value);
+  if (PrefsStore* store = Store(state)) AfterWrite(state, key, store->SetReal(key, value), {PrefType::Float, 0, value});
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) store->SetText(key, value);
+  if (PrefsStore* store = Store(state)) AfterWrite(state, key, store->SetText(key, value), {PrefType::String, 0, 0.0, value});
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.unsaved.count(key)) return true;
   PrefsStore* store = Store(state);
   return store && store->Has(key);
 }
@@ -152,12 +201,14 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
+  state.unsaved.erase(key);
   if (PrefsStore* store = Store(state)) store->Delete(key);
 }
 
 void PlayerPrefs::DeleteAll() {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
+  state.unsaved.clear();
   if (PrefsStore* store = Store(state)) store->DeleteAll();
 }
 
