@@ -183,7 +183,7 @@ void JsonReader::Field(const char* name, int& v) {
     const bool whole = j->is_number_integer() || d == std::floor(d);
     if (!whole) return ctx_.Error(where, "expected a whole number.");
     if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
-      return ctx_.Error(where, "the number is too large for a whole-number field.");
+      return ctx_.Warning(where, j->dump() + " is too large for a whole-number field; the default is kept.");
     v = j->is_number_integer() ? j->get<int>() : static_cast<int>(d);
   } else if (j->is_boolean()) {
     v = j->get<bool>() ? 1 : 0;
@@ -197,7 +197,7 @@ void JsonReader::Field(const char* name, float& v) {
   const Json* j = Next(name, where);
   if (!j) return;
   if (!j->is_number()) return ctx_.Error(where, "expected a number.");
-  if (!FitsFloat(*j)) return ctx_.Error(where, "the number is beyond the range of the field.");
+  if (!FitsFloat(*j)) return ctx_.Warning(where, j->dump() + " is beyond the range of a float; the default is kept.");
   v = j->get<float>();
 }
 

@@ -131,6 +131,18 @@ class Reflector {
       return;
     }
   }
+  /// A vector (sizes, extents) each of whose components lies in `range`.
+  void Field(const char* name, Vector3& v, Range range) {
+    const Vector3 before = v;
+    Field(name, v);
+    if (!IsReading()) return;
+    for (float c : {v.x, v.y, v.z}) {
+      if (range.Contains(c)) continue;
+      OutOfRange(name, c, range);
+      v = before;
+      return;
+    }
+  }
   /// A curve whose key times lie in `times` and values in `values`; else the previous curve stays.
   void Field(const char* name, Curve& curve, Range times, Range values) {
     const Curve before = curve;

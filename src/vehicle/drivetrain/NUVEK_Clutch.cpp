@@ -12,11 +12,11 @@ using engine::Mathf;
 void NUVEK_Clutch::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("overrideClutch", overrideClutch);
-  r.Field("clutchInertia", clutchInertia);
+  r.Field("clutchInertia", clutchInertia, {0.001, 100});
   r.Field("automaticClutch", automaticClutch);
   r.Field("forceToNeutralWhileShifting", forceToNeutralWhileShifting);
   r.Field("forceToNeutralWhileHandbraking", forceToNeutralWhileHandbraking);
-  r.Field("engageRPM", engageRPM);
+  r.Field("engageRPM", engageRPM, {0, 1e5});
   r.Field("outputEvent", outputEvent);
 }
 
