@@ -31,7 +31,9 @@
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 using engine::Log;
@@ -84,7 +86,10 @@ bool Application::Init() {
 
   // Sound: a real device in a window; silence or a WAV file headless.
   if (!options_.audioOut.empty()) {
-    engine::AudioDevice::Init(engine::AudioOutputMode::WaveFile(options_.audioOut));
+    if (!engine::AudioDevice::Init(engine::AudioOutputMode::WaveFile(options_.audioOut))) {
+      std::fprintf(stderr, "nuvek: cannot write the sound to %s (see the messages above).\n", options_.audioOut.c_str());
+      return false;
+    }
   } else if (options_.headless) {
     engine::AudioDevice::Init(engine::AudioOutputMode::Null());
   } else {
@@ -109,14 +114,29 @@ void Application::Shutdown() {
 
 int Application::Run() {
   if (!Init()) return 1;
-  const int code = options_.scenario.empty() ? RunScene() : RunScenario();
-  if (!options_.dump.empty() && world_) {
-    std::ofstream out(options_.dump);
-    if (out) out << engine::DumpWorld(*world_).dump(1) << "\n";
-    else std::fprintf(stderr, "nuvek: cannot write %s\n", options_.dump.c_str());
-  }
+  int code = options_.scenario.empty() ? RunScene() : RunScenario();
+  if (!options_.dump.empty() && world_ && !WriteOutput(options_.dump, engine::DumpWorld(*world_).dump(1) + "\n", "the world dump"))
+    code = code == 0 ? 3 : code;
   Shutdown();
+  if (!options_.audioOut.empty() && !engine::AudioDevice::FileError().empty()) {
+    std::fprintf(stderr, "nuvek: the sound file %s is incomplete: %s\n", options_.audioOut.c_str(),
+                 engine::AudioDevice::FileError().c_str());
+    code = code == 0 ? 3 : code;
+  }
   return code;
+}
+
+bool Application::WriteOutput(const std::string& path, const std::string& text, const char* what) {
+  std::ofstream out(path, std::ios::binary);
+  if (out) {
+    out << text;
+    out.close();  // a full disk shows when the buffer is flushed
+  }
+  if (!out) {
+    std::fprintf(stderr, "nuvek: cannot write %s %s: %s\n", what, path.c_str(), std::strerror(errno));
+    return false;
+  }
+  return true;
 }
 
 int Application::RunScene() {
@@ -147,6 +167,12 @@ int Application::RunScene() {
   } else {
     const int frames = options_.frames < 0 ? 600 : options_.frames;
     for (int i = 0; i < frames; ++i) world_->Frame(1.0f / 60.0f);
+  }
+  if (!options_.screenshot.empty() && !screenshotSaved_) {
+    if (!screenshotFailed_)
+      std::fprintf(stderr, "nuvek: no screenshot was written to %s: %s\n", options_.screenshot.c_str(),
+                   !window_ ? "nothing could be drawn" : options_.frames == 0 ? "--frames 0 draws no frame" : "the last frame was not reached");
+    return 3;
   }
   return 0;
 }
@@ -211,8 +237,9 @@ void Application::WindowLoop(int frames, bool fixedStep) {
     world_->Frame(dt);
     const bool lastFrame = frames >= 0 && frame == frames - 1;
     if (lastFrame && !options_.screenshot.empty()) {
-      if (!engine::SavePng(options_.screenshot, window_->Capture()))
-        std::fprintf(stderr, "nuvek: cannot write %s\n", options_.screenshot.c_str());
+      screenshotSaved_ = engine::SavePng(options_.screenshot, window_->Capture());
+      screenshotFailed_ = !screenshotSaved_;
+      if (screenshotFailed_) std::fprintf(stderr, "nuvek: cannot write %s\n", options_.screenshot.c_str());
     }
     window_->Swap();
     // Frame-rate cap (the settings' maxFPS), on top of vsync.
@@ -248,12 +275,16 @@ int Application::RunScenario() {
   }
   const bool ok = (*fn)(ctx);
   if (ctx.drawing && window_->isOffscreen() && !options_.screenshot.empty()) lastPicture = window_->Capture();
+  bool outputsWritten = true;
   if (!options_.screenshot.empty()) {
     if (lastPicture.empty())
       std::fprintf(stderr, "nuvek: nothing was drawn for %s (scenarios draw in a window or with --offscreen)\n",
                    options_.screenshot.c_str());
     else if (!engine::SavePng(options_.screenshot, lastPicture))
       std::fprintf(stderr, "nuvek: cannot write %s\n", options_.screenshot.c_str());
+    else
+      screenshotSaved_ = true;
+    outputsWritten = screenshotSaved_;
   }
   engine::Json report = engine::Json::object();
   report["scenario"] = options_.scenario;
@@ -263,14 +294,10 @@ int Application::RunScenario() {
   for (auto it = ctx.report.begin(); it != ctx.report.end(); ++it) report[it.key()] = it.value();
   report["ok"] = ok;
   if (!options_.report.empty()) {
-    std::ofstream out(options_.report);
-    if (!out) {
-      std::fprintf(stderr, "nuvek: cannot write the report %s\n", options_.report.c_str());
-      return 3;
-    }
-    out << report.dump(2) << "\n";
+    if (!WriteOutput(options_.report, report.dump(2) + "\n", "the report")) return 3;
   } else {
     std::printf("%s\n", report.dump(2).c_str());
   }
-  return ok ? 0 : 1;
+  if (!ok) return 1;
+  return outputsWritten ? 0 : 3;
 }

@@ -35,6 +35,9 @@ class Application {
   bool OpenWindow(bool offscreen, bool playerInput = true);
   /// Runs frames in the window until quit or the frame limit; real time unless `fixedStep`.
   void WindowLoop(int frames, bool fixedStep);
+  /// Writes a file the player asked for (report, dump); false, with a message, when the file
+  /// cannot be made or the disk takes less than all of it.
+  static bool WriteOutput(const std::string& path, const std::string& text, const char* what);
 
   AppOptions options_;
   const char* argv0_;
@@ -43,4 +46,6 @@ class Application {
   std::unique_ptr<engine::Renderer> renderer_;
   std::unique_ptr<engine::ScreenPainter> painter_;
   std::unique_ptr<engine::SdlInputBackend> sdlInput_;
+  bool screenshotSaved_ = false;   ///< --screenshot was written
+  bool screenshotFailed_ = false;  ///< writing it was tried and failed (already reported)
 };

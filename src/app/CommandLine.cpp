@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 std::string UsageText() {
@@ -28,6 +31,33 @@ With no options the game opens in a window.
 )";
 }
 
+namespace {
+// Largest --frames: an int holds the frame counter of the loop.
+constexpr uint64_t kMaxFrames = INT32_MAX;
+// Window sides in pixels: below 64 nothing can be read, above 16384 no GPU makes the surface.
+constexpr uint64_t kMinSide = 64, kMaxSide = 16384;
+
+// The whole text as a whole number in [min, max]: no sign, no spaces, no trailing text, no wrap.
+bool ParseWhole(const std::string& option, const std::string& text, uint64_t min, uint64_t max, uint64_t& out,
+                std::string& error) {
+  const bool digits = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  errno = 0;
+  const unsigned long long n = digits ? std::strtoull(text.c_str(), nullptr, 10) : 0;
+  if (!digits || errno == ERANGE || n < min || n > max) {
+    error = option + " expects a whole number from " + std::to_string(min) + " to " + std::to_string(max) + ", not \"" +
+            text + "\"";
+    return false;
+  }
+  out = n;
+  return true;
+}
+}  // namespace
+
+const std::vector<std::string>& VehicleNames() {
+  static const std::vector<std::string> names{"sedan", "truck"};
+  return names;
+}
+
 bool ParseCommandLine(int argc, char** argv, AppOptions& o, std::string& error) {
   auto value = [&](int& i, std::string& out) {
     if (i + 1 >= argc) {
@@ -49,32 +79,37 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& o, std::string& error) 
     else if (a == "--scene") { if (!value(i, o.scene)) return false; }
     else if (a == "--scenario") { if (!value(i, o.scenario)) return false; }
     else if (a == "--report") { if (!value(i, o.report)) return false; }
-    else if (a == "--vehicle") { if (!value(i, o.vehicle)) return false; }
+    else if (a == "--vehicle") {
+      if (!value(i, o.vehicle)) return false;
+      const auto& names = VehicleNames();
+      if (std::find(names.begin(), names.end(), o.vehicle) == names.end()) {
+        std::string list;
+        for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+        error = "there is no vehicle \"" + o.vehicle + "\" (known: " + list + ")";
+        return false;
+      }
+    }
     else if (a == "--screenshot") { if (!value(i, o.screenshot)) return false; }
     else if (a == "--audio-out") { if (!value(i, o.audioOut)) return false; }
     else if (a == "--data-dir") { if (!value(i, o.dataDir)) return false; }
     else if (a == "--dump") { if (!value(i, o.dump)) return false; }
-    else if (a == "--frames" || a == "--seed" || a == "--size") {
+    else if (a == "--frames") {
+      uint64_t n = 0;
+      if (!value(i, v) || !ParseWhole(a, v, 0, kMaxFrames, n, error)) return false;
+      o.frames = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!value(i, v) || !ParseWhole(a, v, 0, UINT64_MAX, o.seed, error)) return false;
+    } else if (a == "--size") {
       if (!value(i, v)) return false;
-      char* end = nullptr;
-      if (a == "--size") {
-        const long w = std::strtol(v.c_str(), &end, 10);
-        const long h = (end && *end == 'x') ? std::strtol(end + 1, &end, 10) : 0;
-        if (w < 64 || h < 64 || (end && *end)) {
-          error = "--size expects WIDTHxHEIGHT, e.g. 1280x720";
-          return false;
-        }
-        o.width = static_cast<int>(w);
-        o.height = static_cast<int>(h);
-        continue;
-      }
-      const long long n = std::strtoll(v.c_str(), &end, 10);
-      if (!end || *end || n < 0) {
-        error = a + " expects a whole number, not \"" + v + "\"";
+      const size_t x = v.find('x');
+      uint64_t w = 0, h = 0;
+      if (x == std::string::npos || !ParseWhole("--size width", v.substr(0, x), kMinSide, kMaxSide, w, error) ||
+          !ParseWhole("--size height", v.substr(x + 1), kMinSide, kMaxSide, h, error)) {
+        if (x == std::string::npos) error = "--size expects WIDTHxHEIGHT, e.g. 1280x720, not \"" + v + "\"";
         return false;
       }
-      if (a == "--frames") o.frames = static_cast<int>(n);
-      else o.seed = static_cast<uint64_t>(n);
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
     } else {
       error = "unknown option \"" + a + "\"";
       return false;

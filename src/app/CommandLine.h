@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the game executable.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct AppOptions {
   bool verbose = false;
 };
 
-/// Parses argv; false with `error` set when an argument is unknown or lacks its value.
+/// Vehicles a run can drive (--vehicle).
+const std::vector<std::string>& VehicleNames();
+
+/// Parses argv; false with `error` set when an argument is unknown, lacks its value, or a number
+/// is not a whole number within the option's range.
 bool ParseCommandLine(int argc, char** argv, AppOptions& out, std::string& error);
 std::string UsageText();

@@ -158,6 +158,7 @@ bool OpenLoopback(const std::string& wavePath, std::string& error) {
   } else {
     s.SetPaced(true);
     s.pacedErrorLogged = false;
+    s.fileError.clear();
     FinishOpening(device, context, "wave file");
   }
   return true;
@@ -293,6 +294,8 @@ bool AudioDevice::Init(const AudioOutputMode& mode) {
   return true;
 }
 
+const std::string& AudioDevice::FileError() { return System().fileError; }
+
 void AudioDevice::Shutdown() {
   auto& s = System();
   if (!s.device) return;
@@ -313,6 +316,7 @@ void AudioDevice::Shutdown() {
   audio::CheckAl("closing the output");
   if (s.loopback) {
     s.loopback->Close();
+    if (s.paced) s.fileError = s.loopback->Error();
     s.loopback.reset();
   } else {
     alcMakeContextCurrent(nullptr);

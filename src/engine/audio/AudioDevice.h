@@ -36,6 +36,8 @@ class AudioDevice {
   static bool Init(const AudioOutputMode& mode = AudioOutputMode::Real());
   /// Closes the output; voices keep their state and find sources again after the next Init.
   static void Shutdown();
+  /// After Shutdown of a WAVE file output: why the file is incomplete (a full disk), or empty.
+  static const std::string& FileError();
   /// True while an output is open.
   static bool IsOpen();
   /// Which output is mixing: "device: NAME", "null", "wave file", "loopback null" (null mixed by a

@@ -61,6 +61,7 @@ struct AudioSystem {
   double pacedSeconds = 0.0;        ///< s handed to Update since the paced output opened
   uint64_t pacedFrames = 0;         ///< frames mixed into the file since then
   bool pacedErrorLogged = false;    ///< a failing file is reported once per output
+  std::string fileError;            ///< why the last WAVE file output is incomplete, empty if it is whole
 
   // Sources.
   std::vector<SourceSlot> slots;    ///< every source made on the open output

@@ -32,7 +32,8 @@ std::unique_ptr<LoopbackRenderer> LoopbackRenderer::Open(const std::string& wave
       return nullptr;
     }
     const auto header = WavFile::Header(kChannels, kSampleRate, 0);
-    std::fwrite(header.data(), 1, header.size(), r->file_);
+    if (std::fwrite(header.data(), 1, header.size(), r->file_) != header.size())
+      r->error_ = fmt::format("the file '{}' cannot be written (is the disk full?)", wavePath);
   }
   r->device_ = openLoopback(nullptr);
   if (!r->device_) {
@@ -100,10 +101,11 @@ void LoopbackRenderer::FinishFile() {
   if (!file_) return;
   const auto header =
       WavFile::Header(kChannels, kSampleRate, static_cast<uint32_t>(framesWritten_ * kChannels * sizeof(int16_t)));
-  std::fseek(file_, 0, SEEK_SET);
-  std::fwrite(header.data(), 1, header.size(), file_);
-  std::fclose(file_);
+  // A full disk often shows only here, when the buffered samples are flushed.
+  const bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(header.data(), 1, header.size(), file_) == header.size();
+  const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
+  if ((!ok || !closed) && error_.empty()) error_ = fmt::format("the file '{}' cannot be written (is the disk full?)", path_);
 }
 
 void LoopbackRenderer::Close() {

@@ -83,12 +83,18 @@ std::shared_ptr<Asset> Assets::LoadAs(const std::type_info& type, const std::str
   if (auto it = s.cache.find(key); it != s.cache.end()) return it->second;
   if (s.failed.count(key)) return nullptr;
   std::shared_ptr<Asset> a;
-  if (type == typeid(Template)) {
-    a = SceneLoader::LoadTemplate(name);
-  } else if (auto l = s.loaders.find(std::type_index(type)); l != s.loaders.end()) {
-    a = l->second(name);
-  } else {
-    a = LoadJsonAsset(type, name);
+  try {
+    if (type == typeid(Template)) {
+      a = SceneLoader::LoadTemplate(name);
+    } else if (auto l = s.loaders.find(std::type_index(type)); l != s.loaders.end()) {
+      a = l->second(name);
+    } else {
+      a = LoadJsonAsset(type, name);
+    }
+  } catch (const Json::exception& e) {
+    // A loader that let a JSON error through still fails once, not on every lookup.
+    Log::Error("The asset \"" + name + "\" cannot be loaded: " + e.what());
+    a = nullptr;
   }
   if (!a) {
     s.failed[key] = true;

@@ -1,6 +1,10 @@
 #include "engine/core/JsonReflect.h"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <fstream>
 #include <sstream>
 
@@ -21,7 +25,73 @@ void JsonContext::Warning(const std::string& where, const std::string& what) {
   Log::Warning(file + ": " + (where.empty() ? "/" : where) + ": " + what);
 }
 
-bool ReadJsonFile(const std::string& path, Json& out, const std::string& displayName) {
+namespace {
+// Line and column of a byte offset, for messages a person can follow to the fault.
+std::string LineColumn(const std::string& text, size_t byte) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < byte && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      col = 1;
+    } else {
+      ++col;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
+
+// Byte offset of the first bracket that opens level kMaxJsonDepth + 1, or npos. Counts brackets
+// outside strings only; a text broken in other ways is left to the parser.
+size_t FindTooDeep(const std::string& text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+}  // namespace
+
+bool ParseJsonText(const std::string& text, Json& out, std::string& error) {
+  // Deep nesting is refused before parsing: the parsed tree would be walked recursively later
+  // (dumps, copies) and overflow the stack.
+  // A NUL byte ends the text for the parser, which would take what stands before it and quietly
+  // drop the rest: no JSON text holds one.
+  if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+    error = "invalid JSON at " + LineColumn(text, nul) + ": the text holds a NUL byte";
+    return false;
+  }
+  if (const size_t deep = FindTooDeep(text); deep != std::string::npos) {
+    error = "the JSON is nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at " + LineColumn(text, deep);
+    return false;
+  }
+  try {
+    out = Json::parse(text);
+  } catch (const Json::parse_error& e) {
+    std::string msg = e.what();
+    const size_t p = msg.find("parse error");
+    if (p != std::string::npos) msg = msg.substr(p);
+    error = "invalid JSON at " + LineColumn(text, e.byte) + ": " + msg;
+    return false;
+  } catch (const Json::exception& e) {
+    // Valid JSON the library still refuses, e.g. a number beyond a double's range (1e999).
+    error = std::string("JSON that cannot be read: ") + e.what();
+    return false;
+  }
+  return true;
+}
+
+bool ReadTextFile(const std::string& path, std::string& out, const std::string& displayName) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Log::Error(displayName + ": the file cannot be opened.");
@@ -29,29 +99,31 @@ bool ReadJsonFile(const std::string& path, Json& out, const std::string& display
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  const std::string text = ss.str();
-  try {
-    out = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    // Turn the byte offset into a line and column a person can find.
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        col = 1;
-      } else {
-        ++col;
-      }
-    }
-    std::string msg = e.what();
-    const size_t p = msg.find("parse error");
-    if (p != std::string::npos) msg = msg.substr(p);
-    Log::Error(displayName + ": invalid JSON at line " + std::to_string(line) + ", column " + std::to_string(col) +
-               ": " + msg);
+  if (in.bad()) {
+    Log::Error(displayName + ": the file cannot be read.");
+    return false;
+  }
+  out = std::move(ss).str();
+  return true;
+}
+
+bool ReadJsonFile(const std::string& path, Json& out, const std::string& displayName) {
+  std::string text, error;
+  if (!ReadTextFile(path, text, displayName)) return false;
+  if (!ParseJsonText(text, out, error)) {
+    Log::Error(displayName + ": " + error);
     return false;
   }
   return true;
 }
+
+namespace {
+// A double beyond a float's range would turn into infinity (and then NaN) in the simulation.
+bool FitsFloat(const Json& j) {
+  const double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+}  // namespace
 
 // ---- reader ------------------------------------------------------------------------------------
 
@@ -86,6 +158,13 @@ void JsonReader::ReportUnknownKeys(const std::vector<std::string>& alsoKnown) {
   }
 }
 
+void JsonReader::OutOfRange(const char* name, double value, Range range) {
+  const Frame& f = top();
+  // Elements were already counted past: the faulty one is the previous index.
+  const std::string where = name ? f.path + "/" + name : f.path + "/" + std::to_string(f.nextIndex > 0 ? f.nextIndex - 1 : 0);
+  ctx_.Warning(where, fmt::format("{:g} is outside {:g} to {:g}; the default is kept.", value, range.min, range.max));
+}
+
 void JsonReader::Field(const char* name, bool& v) {
   std::string where;
   const Json* j = Next(name, where);
@@ -99,18 +178,28 @@ void JsonReader::Field(const char* name, int& v) {
   std::string where;
   const Json* j = Next(name, where);
   if (!j) return;
-  if (j->is_number_integer()) v = j->get<int>();
-  else if (j->is_number_float() && j->get<double>() == static_cast<int>(j->get<double>())) v = static_cast<int>(j->get<double>());
-  else if (j->is_boolean()) v = j->get<bool>() ? 1 : 0;
-  else ctx_.Error(where, "expected a whole number.");
+  if (j->is_number()) {
+    // Whole numbers only, and only those an int holds (a wider one would wrap).
+    const double d = j->get<double>();
+    const bool whole = j->is_number_integer() || d == std::floor(d);
+    if (!whole) return ctx_.Error(where, "expected a whole number.");
+    if (!(d >= std::numeric_limits<int>::min() && d <= std::numeric_limits<int>::max()))
+      return ctx_.Warning(where, j->dump() + " is too large for a whole-number field; the default is kept.");
+    v = j->is_number_integer() ? j->get<int>() : static_cast<int>(d);
+  } else if (j->is_boolean()) {
+    v = j->get<bool>() ? 1 : 0;
+  } else {
+    ctx_.Error(where, "expected a whole number.");
+  }
 }
 
 void JsonReader::Field(const char* name, float& v) {
   std::string where;
   const Json* j = Next(name, where);
   if (!j) return;
-  if (j->is_number()) v = j->get<float>();
-  else ctx_.Error(where, "expected a number.");
+  if (!j->is_number()) return ctx_.Error(where, "expected a number.");
+  if (!FitsFloat(*j)) return ctx_.Warning(where, j->dump() + " is beyond the range of a float; the default is kept.");
+  v = j->get<float>();
 }
 
 void JsonReader::Field(const char* name, double& v) {
@@ -135,7 +224,7 @@ bool ReadFloats(const Json& j, const char* const* keys, int n, float* out) {
   if (j.is_array()) {
     if (static_cast<int>(j.size()) != n) return false;
     for (int i = 0; i < n; ++i) {
-      if (!j[static_cast<size_t>(i)].is_number()) return false;
+      if (!j[static_cast<size_t>(i)].is_number() || !FitsFloat(j[static_cast<size_t>(i)])) return false;
       out[i] = j[static_cast<size_t>(i)].get<float>();
     }
     return true;
@@ -144,7 +233,7 @@ bool ReadFloats(const Json& j, const char* const* keys, int n, float* out) {
     for (int i = 0; i < n; ++i) {
       auto it = j.find(keys[i]);
       if (it == j.end()) continue;  // missing component keeps its value
-      if (!it->is_number()) return false;
+      if (!it->is_number() || !FitsFloat(*it)) return false;
       out[i] = it->get<float>();
     }
     return true;
@@ -233,19 +322,21 @@ void JsonReader::Field(const char* name, Curve& v) {
   for (size_t i = 0; i < keys->size(); ++i) {
     const Json& k = (*keys)[i];
     Keyframe kf;
-    if (k.is_array() && (k.size() == 2 || k.size() == 4) && k[0].is_number() && k[1].is_number()) {
-      kf.time = k[0].get<float>();
-      kf.value = k[1].get<float>();
-      if (k.size() == 4) {
-        if (!k[2].is_number() || !k[3].is_number()) return ctx_.Error(where + "/" + std::to_string(i), "tangents must be numbers.");
-        kf.inTangent = k[2].get<float>();
-        kf.outTangent = k[3].get<float>();
-      }
+    const std::string at = where + "/" + std::to_string(i);
+    auto number = [&](const Json& n, float& out) {
+      if (!n.is_number() || !FitsFloat(n)) return false;
+      out = n.get<float>();
+      return true;
+    };
+    if (k.is_array() && (k.size() == 2 || k.size() == 4)) {
+      if (!number(k[0], kf.time) || !number(k[1], kf.value)) return ctx_.Error(at, "expected a key [time, value] of numbers.");
+      if (k.size() == 4 && (!number(k[2], kf.inTangent) || !number(k[3], kf.outTangent)))
+        return ctx_.Error(at, "tangents must be numbers.");
     } else if (k.is_object() && k.contains("time") && k.contains("value")) {
-      kf.time = k.value("time", 0.0f);
-      kf.value = k.value("value", 0.0f);
-      kf.inTangent = k.value("inTangent", 0.0f);
-      kf.outTangent = k.value("outTangent", 0.0f);
+      bool ok = number(k["time"], kf.time) && number(k["value"], kf.value);
+      if (ok && k.contains("inTangent")) ok = number(k["inTangent"], kf.inTangent);
+      if (ok && k.contains("outTangent")) ok = number(k["outTangent"], kf.outTangent);
+      if (!ok) return ctx_.Error(at, "time, value and tangents must be numbers.");
     } else {
       return ctx_.Error(where + "/" + std::to_string(i), "expected a key [time, value].");
     }
@@ -258,9 +349,17 @@ void JsonReader::EnumField(const char* name, int& v, const EnumInfo& info) {
   std::string where;
   const Json* j = Next(name, where);
   if (!j) return;
+  std::string names;
+  for (const auto& [n, value] : info.values) names += (names.empty() ? "" : ", ") + std::string(n);
   if (j->is_number_integer()) {
-    v = j->get<int>();
-    return;
+    // Only the numbers of named values: code indexes tables by these.
+    for (const auto& [n, value] : info.values)
+      if (j->is_number_unsigned() ? j->get<uint64_t>() == static_cast<uint64_t>(value) && value >= 0
+                                  : j->get<int64_t>() == value) {
+        v = value;
+        return;
+      }
+    return ctx_.Error(where, "no value has the number " + j->dump() + " (one of: " + names + ").");
   }
   if (j->is_string()) {
     int out = 0;
@@ -268,8 +367,6 @@ void JsonReader::EnumField(const char* name, int& v, const EnumInfo& info) {
       v = out;
       return;
     }
-    std::string names;
-    for (const auto& [n, value] : info.values) names += (names.empty() ? "" : ", ") + std::string(n);
     return ctx_.Error(where, "unknown value \"" + j->get<std::string>() + "\" (one of: " + names + ").");
   }
   ctx_.Error(where, "expected a name or a number.");

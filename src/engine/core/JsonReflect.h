@@ -60,6 +60,7 @@ class JsonReader final : public Reflector {
   bool BeginArray(const char* name, size_t& count) override;
   void EndArray() override;
   bool IsReading() const override { return true; }
+  void OutOfRange(const char* name, double value, Range range) override;
   using Reflector::Field;
 
   /// Keys of the top object that no field asked for (after the reflect pass).
@@ -122,15 +123,24 @@ std::string ToJson(R& record) {
   return w.result().dump();
 }
 
+/// Deepest nesting of arrays and objects a JSON text may have; our files need far less.
+inline constexpr int kMaxJsonDepth = 64;
+
+/// Parses JSON text; false with `error` ("invalid JSON at line L, column C: ...") when the text is
+/// not JSON, holds a value the library refuses (1e999), or nests deeper than kMaxJsonDepth.
+/// Never throws.
+bool ParseJsonText(const std::string& text, Json& out, std::string& error);
+
 /// Fills `record` from JSON text. Fields missing from the text keep their values. False (and the
 /// record untouched) when the text does not parse or is not an object; `error` says why. With
 /// `logFieldErrors` off a field of the wrong type is not logged; `error` then names its path.
 template <class R>
 bool FromJsonOverwrite(const std::string& text, R& record, std::string* error = nullptr, const std::string& where = "record",
                        bool logFieldErrors = true) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    if (error) *error = doc.is_discarded() ? "the text is not valid JSON" : "the text is not a JSON object";
+  Json doc;
+  std::string parseError;
+  if (!ParseJsonText(text, doc, parseError) || !doc.is_object()) {
+    if (error) *error = parseError.empty() ? "the text is not a JSON object" : parseError;
     return false;
   }
   R copy = record;
@@ -148,7 +158,10 @@ bool FromJsonOverwrite(const std::string& text, R& record, std::string* error = 
   return true;
 }
 
-/// Parses JSON text from a file; on failure logs "file: line L, column C: message" and returns false.
+/// The whole text of a file; on failure logs "file: the file cannot be opened." and returns false.
+bool ReadTextFile(const std::string& path, std::string& out, const std::string& displayName);
+
+/// Parses JSON text from a file (ParseJsonText); on failure logs "file: <why>" and returns false.
 bool ReadJsonFile(const std::string& path, Json& out, const std::string& displayName);
 
 }  // namespace engine

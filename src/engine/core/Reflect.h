@@ -67,6 +67,12 @@ class AssetSlot {
   virtual void Set(std::shared_ptr<Asset> a) = 0;
 };
 
+/// Allowed values of an authored number, both ends included.
+struct Range {
+  double min, max;
+  bool Contains(double v) const { return v >= min && v <= max; }  // false for NaN
+};
+
 class Reflector {
  public:
   virtual ~Reflector() = default;
@@ -95,6 +101,61 @@ class Reflector {
 
   /// True for readers (fields are written into), false for writers.
   virtual bool IsReading() const = 0;
+
+  /// A reader found `value` outside `range` in the field `name` (null: the current array element)
+  /// and kept the field's previous value; readers of files say where.
+  virtual void OutOfRange(const char* name, double value, Range range) { (void)name, (void)value, (void)range; }
+
+  // Numbers whose range matters (masses, radii, torques, ratios): a value read from outside the
+  // range is reported and the field keeps its previous value, its default for authored data.
+  template <class N>
+    requires std::is_arithmetic_v<N>
+  void Field(const char* name, N& v, Range range) {
+    const N before = v;
+    Field(name, v);
+    if (IsReading() && !range.Contains(static_cast<double>(v))) {
+      OutOfRange(name, static_cast<double>(v), range);
+      v = before;
+    }
+  }
+  template <class N>
+    requires std::is_arithmetic_v<N>
+  void Field(const char* name, std::vector<N>& list, Range range) {
+    const std::vector<N> before = list;
+    Field(name, list);
+    if (!IsReading()) return;
+    for (const N& e : list) {
+      if (range.Contains(static_cast<double>(e))) continue;
+      OutOfRange(name, static_cast<double>(e), range);
+      list = before;
+      return;
+    }
+  }
+  /// A vector (sizes, extents) each of whose components lies in `range`.
+  void Field(const char* name, Vector3& v, Range range) {
+    const Vector3 before = v;
+    Field(name, v);
+    if (!IsReading()) return;
+    for (float c : {v.x, v.y, v.z}) {
+      if (range.Contains(c)) continue;
+      OutOfRange(name, c, range);
+      v = before;
+      return;
+    }
+  }
+  /// A curve whose key times lie in `times` and values in `values`; else the previous curve stays.
+  void Field(const char* name, Curve& curve, Range times, Range values) {
+    const Curve before = curve;
+    Field(name, curve);
+    if (!IsReading()) return;
+    for (const Keyframe& k : curve.keys()) {
+      const bool timeOk = times.Contains(k.time);
+      if (timeOk && values.Contains(k.value)) continue;
+      OutOfRange(name, timeOk ? k.value : k.time, timeOk ? values : times);
+      curve = before;
+      return;
+    }
+  }
 
   // Typed conveniences that funnel into the primitives above.
   template <class E>

@@ -115,8 +115,9 @@ bool InputActionCollection::LoadBindingOverridesFromJson(const std::string& text
     Log::Error(sourceName + ": " + why + "; no binding override was loaded and the bindings stay as they were.");
     return false;
   };
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return reject("the binding overrides are not valid JSON");
+  Json doc;
+  std::string error;
+  if (!ParseJsonText(text, doc, error)) return reject("the binding overrides are not valid JSON (" + error + ")");
   if (!doc.is_object() || !doc.contains("bindings") || !doc["bindings"].is_array())
     return reject("the binding overrides need an object with a \"bindings\" list");
 

@@ -91,9 +91,11 @@ bool PartFits(const std::string& composite, const std::string& part) {
 }  // namespace
 
 bool InputActionCollection::LoadFromJson(const std::string& text, const std::string& sourceName) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error(sourceName + ": the input actions are not a JSON object; the collection is unchanged.");
+  Json doc;
+  std::string error;
+  if (!ParseJsonText(text, doc, error) || !doc.is_object()) {
+    Log::Error(sourceName + ": " + "the input actions are not a JSON object" + (error.empty() ? "" : " (" + error + ")") +
+               "; the collection is unchanged.");
     return false;
   }
   const Json* node = &doc;
@@ -128,9 +130,10 @@ bool InputActionCollection::LoadFromJson(const std::string& text, const std::str
 }
 
 bool InputActionCollection::LoadFromFile(const std::string& path) {
-  Json doc;
-  if (!ReadJsonFile(path, doc, path)) return false;
-  return LoadFromJson(doc.dump(), path);
+  // The text goes to the parser once: turning a parsed tree back into text walks it recursively.
+  std::string text;
+  if (!ReadTextFile(path, text, path)) return false;
+  return LoadFromJson(text, path);
 }
 
 void InputActionCollection::Reflect(Reflector& r) {

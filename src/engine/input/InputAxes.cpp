@@ -40,9 +40,11 @@ void InputAxisDefinition::Reflect(Reflector& r) {
 }
 
 bool InputAxes::LoadFromJson(const std::string& text, const std::string& sourceName) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object()) {
-    Log::Error(sourceName + ": the input axes are not a JSON object; the axes are unchanged.");
+  Json doc;
+  std::string error;
+  if (!ParseJsonText(text, doc, error) || !doc.is_object()) {
+    Log::Error(sourceName + ": " + "the input axes are not a JSON object" + (error.empty() ? "" : " (" + error + ")") +
+               "; the axes are unchanged.");
     return false;
   }
   JsonContext ctx;
@@ -81,9 +83,10 @@ bool InputAxes::LoadFromJson(const std::string& text, const std::string& sourceN
 }
 
 bool InputAxes::LoadFromFile(const std::string& path) {
-  Json doc;
-  if (!ReadJsonFile(path, doc, path)) return false;
-  return LoadFromJson(doc.dump(), path);
+  // The text goes to the parser once: turning a parsed tree back into text walks it recursively.
+  std::string text;
+  if (!ReadTextFile(path, text, path)) return false;
+  return LoadFromJson(text, path);
 }
 
 void InputAxes::SetDefinitions(std::vector<InputAxisDefinition> definitions) {

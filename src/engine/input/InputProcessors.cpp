@@ -40,7 +40,8 @@ bool ParseNumber(const std::string& text, float& out) {
   if (text == "false") return out = 0.0f, true;
   char* end = nullptr;
   out = std::strtof(text.c_str(), &end);
-  return end && *end == '\0' && !text.empty();
+  // nan and inf parse as numbers but leave a control dead (or stuck) without a word.
+  return end && *end == '\0' && !text.empty() && std::isfinite(out);
 }
 
 float Deadzone(float v, float min, float max) {
@@ -74,7 +75,7 @@ bool ParseProcessors(std::string_view text, std::vector<InputProcessor>& out, st
         const size_t eq = kv.find('=');
         float v = 0.0f;
         if (eq == std::string::npos || !ParseNumber(Trim(kv.substr(eq + 1)), v)) {
-          fail("\"" + kv + "\" in \"" + item + "\" is not name=number");
+          fail("\"" + kv + "\" in \"" + item + "\" is not name=number (a finite number)");
           paramsOk = false;
           continue;
         }

@@ -43,8 +43,9 @@ bool ScriptedInputBackend::Hold(const std::string& path, double from, double to,
 }
 
 bool ScriptedInputBackend::LoadFromJson(const std::string& text, const std::string& sourceName) {
-  Json doc = Json::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_object() || !doc.contains("timeline") || !doc["timeline"].is_array()) {
+  Json doc;
+  std::string error;
+  if (!ParseJsonText(text, doc, error) || !doc.is_object() || !doc.contains("timeline") || !doc["timeline"].is_array()) {
     Log::Error(sourceName + ": an input script needs a JSON object with a \"timeline\" list.");
     return false;
   }
@@ -101,9 +102,10 @@ bool ScriptedInputBackend::LoadFromJson(const std::string& text, const std::stri
 }
 
 bool ScriptedInputBackend::LoadFromFile(const std::string& path) {
-  Json doc;
-  if (!ReadJsonFile(path, doc, path)) return false;
-  return LoadFromJson(doc.dump(), path);
+  // The text goes to the parser once: turning a parsed tree back into text walks it recursively.
+  std::string text;
+  if (!ReadTextFile(path, text, path)) return false;
+  return LoadFromJson(text, path);
 }
 
 void ScriptedInputBackend::Advance(double time, InputDeviceState* devices) {

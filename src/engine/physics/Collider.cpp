@@ -90,20 +90,20 @@ void Collider::ShapeChanged() {
 void BoxCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
   r.Field("center", center);
-  r.Field("size", size);
+  r.Field("size", size, {0, 1e5});
 }
 
 void SphereCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
   r.Field("center", center);
-  r.Field("radius", radius);
+  r.Field("radius", radius, {0, 1e4});
 }
 
 void CapsuleCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
   r.Field("center", center);
-  r.Field("radius", radius);
-  r.Field("height", height);
+  r.Field("radius", radius, {0, 1e4});
+  r.Field("height", height, {0, 1e4});
   r.Field("direction", direction);
 }
 

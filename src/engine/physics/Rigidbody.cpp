@@ -27,9 +27,9 @@ Rigidbody::~Rigidbody() {
 
 void Rigidbody::Reflect(Reflector& r) {
   Component::Reflect(r);
-  r.Field("mass", mass);
-  r.Field("drag", drag);
-  r.Field("angularDrag", angularDrag);
+  r.Field("mass", mass, {0.001, 1e6});
+  r.Field("drag", drag, {0, 1e4});
+  r.Field("angularDrag", angularDrag, {0, 1e4});
   r.Field("maxAngularVelocity", maxAngularVelocity);
   r.Field("useGravity", useGravity);
   r.Field("isKinematic", isKinematic);

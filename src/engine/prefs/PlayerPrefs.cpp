@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
@@ -27,11 +28,46 @@ struct PrefsState {
   bool memoryFailed = false;          ///< the in-memory fallback could not be made (logged once)
   int batchDepth = 0;                 ///< Batch calls under way (nested ones join the outermost)
   bool batchFailed = false;           ///< a write of the open batch failed: it will be rolled back
+  /// Values set this run that the file did not take (a full disk): reads give them, so the game
+  /// keeps what the player chose for the rest of the run. A later write that succeeds drops them.
+  struct Unsaved {
+    PrefType type;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+  };
+  std::map<std::string, Unsaved> unsaved;
+  bool unsavedLogged = false;  ///< the player was told once that changes are not being saved
 };
+
+/// After a write: a failed one keeps the value in memory (and says so once), a good one drops it.
+/// Inside a batch a failed write fails the whole batch instead: it is rolled back, and nothing of
+/// it may linger in memory (a purchase is all or nothing).
+void AfterWrite(PrefsState& state, const std::string& key, bool written, PrefsState::Unsaved value) {
+  if (!written && state.batchDepth > 0) {
+    state.batchFailed = true;
+    return;
+  }
+  if (written) {
+    state.unsaved.erase(key);
+    return;
+  }
+  state.unsaved[key] = std::move(value);
+  if (!state.unsavedLogged) {
+    state.unsavedLogged = true;
+    Log::Error("Preferences: '" + state.path + "' cannot take changes (is the disk full?); what you change is kept " +
+               "for this run but not saved.");
+  }
+}
 
 /// Notes a failed write, so an open batch is rolled back instead of committed half.
 void NoteWrite(PrefsState& state, bool ok) {
   if (!ok && state.batchDepth > 0) state.batchFailed = true;
+}
+
+const PrefsState::Unsaved* FindUnsaved(PrefsState& state, const std::string& key, PrefType type) {
+  auto it = state.unsaved.find(key);
+  return it != state.unsaved.end() && it->second.type == type ? &it->second : nullptr;
 }
 
 PrefsState& State() {
@@ -64,6 +100,8 @@ bool PlayerPrefs::Open(const std::string& filePath) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   state.store.reset();
+  state.unsaved.clear();
+  state.unsavedLogged = false;
   state.path.clear();
   if (filePath.empty()) {
     LogOpenFailure(filePath, "no file name was given");
@@ -90,6 +128,8 @@ bool PlayerPrefs::Open(const std::string& filePath) {
 void PlayerPrefs::Close() {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
+  state.unsaved.clear();
+  state.unsavedLogged = false;
   state.store.reset();
   state.path.clear();
 }
@@ -104,6 +144,8 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   PrefsStore* store = Store(state);
+  if (const auto* u = FindUnsaved(state, key, PrefType::Int)) return static_cast<int>(u->integer);
+  if (state.unsaved.count(key)) return defaultValue;
   const std::optional<int64_t> value = store ? store->GetInteger(key) : std::nullopt;
   // Only ints are ever written; a wider number can only come from an edited file.
   if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
@@ -115,6 +157,8 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   PrefsStore* store = Store(state);
+  if (const auto* u = FindUnsaved(state, key, PrefType::Float)) return static_cast<float>(u->real);
+  if (state.unsaved.count(key)) return defaultValue;
   const std::optional<double> value = store ? store->GetReal(key) : std::nullopt;
   if (!value) return defaultValue;
   // Every stored float converts back exactly; clamp anything wider so the conversion stays defined.
@@ -127,31 +171,42 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
   PrefsStore* store = Store(state);
+  if (const auto* u = FindUnsaved(state, key, PrefType::String)) return u->text;
+  if (state.unsaved.count(key)) return defaultValue;
   std::optional<std::string> value = store ? store->GetText(key) : std::nullopt;
   return value ? std::move(*value) : defaultValue;
+}
+
+bool PlayerPrefs::HasString(const std::string& key) {
+  PrefsState& state = State();
+  std::lock_guard<std::mutex> lock(state.mutex);
+  if (auto it = state.unsaved.find(key); it != state.unsaved.end()) return it->second.type == PrefType::String;
+  PrefsStore* store = Store(state);
+  return store && store->GetText(key).has_value();
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) NoteWrite(state, store->SetInteger(key, value));
+  if (PrefsStore* store = Store(state)) AfterWrite(state, key, store->SetInteger(key, value), {PrefType::Int, value});
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) NoteWrite(state, store->SetReal(key, value));
+  if (PrefsStore* store = Store(state)) AfterWrite(state, key, store->SetReal(key, value), {PrefType::Float, 0, value});
 }
 
 void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
-  if (PrefsStore* store = Store(state)) NoteWrite(state, store->SetText(key, value));
+  if (PrefsStore* store = Store(state)) AfterWrite(state, key, store->SetText(key, value), {PrefType::String, 0, 0.0, value});
 }
 
 bool PlayerPrefs::HasKey(const std::string& key) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
+  if (state.unsaved.count(key)) return true;
   PrefsStore* store = Store(state);
   return store && store->Has(key);
 }
@@ -159,12 +214,14 @@ bool PlayerPrefs::HasKey(const std::string& key) {
 void PlayerPrefs::DeleteKey(const std::string& key) {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
+  state.unsaved.erase(key);
   if (PrefsStore* store = Store(state)) NoteWrite(state, store->Delete(key));
 }
 
 void PlayerPrefs::DeleteAll() {
   PrefsState& state = State();
   std::lock_guard<std::mutex> lock(state.mutex);
+  state.unsaved.clear();
   if (PrefsStore* store = Store(state)) NoteWrite(state, store->DeleteAll());
 }
 

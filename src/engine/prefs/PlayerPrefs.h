@@ -30,6 +30,8 @@ class PlayerPrefs {
   static void SetFloat(const std::string& key, float value);
   static void SetString(const std::string& key, const std::string& value);
 
+  /// True when the key holds a text (GetString then gives it, even an empty one).
+  static bool HasString(const std::string& key);
   /// True when the key holds a value of any type.
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);

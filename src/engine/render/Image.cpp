@@ -5,6 +5,9 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
@@ -52,8 +55,26 @@ bool SavePng(const std::string& path, const Image& image) {
     Log::Error(fmt::format("Screenshot '{}' not written: the picture is empty.", path));
     return false;
   }
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    Log::Error(fmt::format("Screenshot '{}' could not be written.", path));
+  // Written through our own file so that a short write and a failing close (a full disk) count:
+  // stb's file writer reports neither.
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) {
+    Log::Error(fmt::format("Screenshot '{}' could not be written: {}.", path, std::strerror(errno)));
+    return false;
+  }
+  struct Sink {
+    std::FILE* file;
+    bool ok = true;
+  } sink{f};
+  const int encoded = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* s = static_cast<Sink*>(context);
+        if (s->ok && std::fwrite(data, 1, static_cast<size_t>(size), s->file) != static_cast<size_t>(size)) s->ok = false;
+      },
+      &sink, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+  const bool closed = std::fclose(f) == 0;
+  if (!encoded || !sink.ok || !closed) {
+    Log::Error(fmt::format("Screenshot '{}' could not be written (is the disk full?).", path));
     return false;
   }
   return true;

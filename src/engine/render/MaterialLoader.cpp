@@ -143,10 +143,9 @@ std::shared_ptr<Material> FromJson(const Json& doc, const std::string& file, con
 
 std::shared_ptr<Material> MaterialFromJsonText(const std::string& text, const std::string& fileName) {
   Json doc;
-  try {
-    doc = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    Log::Error(fmt::format("{}: not valid JSON: {}", fileName, e.what()));
+  std::string error;
+  if (!ParseJsonText(text, doc, error)) {
+    Log::Error(fmt::format("{}: {}", fileName, error));
     return nullptr;
   }
   std::string name = fileName;

@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <fmt/format.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
@@ -27,6 +31,20 @@ void ChooseVideoDriver(bool offscreen) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
 #endif
+}
+// The platform's GL library loads the GL driver with the first context and unloads it with the
+// last. The driver's static data then vanishes while the blocks it pointed at stay allocated, and
+// the leak checker of sanitizer runs reports each of them as our leak. The driver stays mapped
+// until the process ends instead (the next window would load it again anyway).
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri.so") || std::strstr(name, "libgallium")))
+          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
 }  // namespace
 
@@ -58,6 +76,7 @@ bool Window::TryContext(bool gles, unsigned flags, int samples) {
   window_ = w;
   context_ = c;
   gles_ = gles;
+  KeepGlDriverLoaded();
   return true;
 }
 

@@ -216,17 +216,17 @@ float WheelFrictionCurve::Evaluate(float slip) const {
 }
 
 void WheelFrictionCurve::Reflect(Reflector& r) {
-  r.Field("extremumSlip", extremumSlip);
-  r.Field("extremumValue", extremumValue);
-  r.Field("asymptoteSlip", asymptoteSlip);
-  r.Field("asymptoteValue", asymptoteValue);
-  r.Field("stiffness", stiffness);
+  r.Field("extremumSlip", extremumSlip, {0, 100});
+  r.Field("extremumValue", extremumValue, {0, 100});
+  r.Field("asymptoteSlip", asymptoteSlip, {0, 100});
+  r.Field("asymptoteValue", asymptoteValue, {0, 100});
+  r.Field("stiffness", stiffness, {0, 100});
 }
 
 void JointSpring::Reflect(Reflector& r) {
-  r.Field("spring", spring);
-  r.Field("damper", damper);
-  r.Field("targetPosition", targetPosition);
+  r.Field("spring", spring, {0, 1e8});
+  r.Field("damper", damper, {0, 1e7});
+  r.Field("targetPosition", targetPosition, {0, 1});
 }
 
 // ---- component ---------------------------------------------------------------------------------
@@ -238,10 +238,10 @@ WheelCollider::~WheelCollider() {
 
 void WheelCollider::Reflect(Reflector& r) {
   Collider::Reflect(r);
-  r.Field("mass", mass);
-  r.Field("radius", radius);
-  r.Field("wheelDampingRate", wheelDampingRate);
-  r.Field("suspensionDistance", suspensionDistance);
+  r.Field("mass", mass, {0.01, 1e4});
+  r.Field("radius", radius, {0.01, 10});
+  r.Field("wheelDampingRate", wheelDampingRate, {0, 1e4});
+  r.Field("suspensionDistance", suspensionDistance, {0, 10});
   r.Field("forceAppPointDistance", forceAppPointDistance);
   r.Field("center", center);
   r.Field("suspensionSpring", suspensionSpring);

@@ -22,11 +22,11 @@ constexpr float kSnapClosed = 0.05f;          // clutch input below which it sna
 void NUVEK_Clutch::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("overrideClutch", overrideClutch);
-  r.Field("clutchInertia", clutchInertia);
+  r.Field("clutchInertia", clutchInertia, {0.001, 100});
   r.Field("automaticClutch", automaticClutch);
   r.Field("forceToNeutralWhileShifting", forceToNeutralWhileShifting);
   r.Field("forceToNeutralWhileHandbraking", forceToNeutralWhileHandbraking);
-  r.Field("engageRPM", engageRPM);
+  r.Field("engageRPM", engageRPM, {0, 1e5});
   r.Field("outputEvent", outputEvent);
 }
 

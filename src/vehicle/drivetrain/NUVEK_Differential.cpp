@@ -19,8 +19,8 @@ void NUVEK_Differential::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("overrideDifferential", overrideDifferential);
   r.Field("differentialType", differentialType);
-  r.Field("limitedSlipRatio", limitedSlipRatio);
-  r.Field("finalDriveRatio", finalDriveRatio);
+  r.Field("limitedSlipRatio", limitedSlipRatio, {0, 100});
+  r.Field("finalDriveRatio", finalDriveRatio, {0.01, 100});
   r.Field("connectedAxle", connectedAxle);
 }
 

@@ -24,18 +24,18 @@ void NUVEK_Engine::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("overrideEngineRPM", overrideEngineRPM);
   r.Field("engineRunning", engineRunning);
-  r.Field("minEngineRPM", minEngineRPM);
-  r.Field("maxEngineRPM", maxEngineRPM);
-  r.Field("NMCurve", NMCurve);
+  r.Field("minEngineRPM", minEngineRPM, {0, 1e5});
+  r.Field("maxEngineRPM", maxEngineRPM, {100, 1e5});
+  r.Field("NMCurve", NMCurve, {0, 1e5}, {0, 100});
   r.Field("autoCreateNMCurve", autoCreateNMCurve);
-  r.Field("maxTorqueAtRPM", maxTorqueAtRPM);
+  r.Field("maxTorqueAtRPM", maxTorqueAtRPM, {0, 1e5});
   r.Field("engineRevLimiter", engineRevLimiter);
   r.Field("turboCharged", turboCharged);
-  r.Field("maxTurboChargePsi", maxTurboChargePsi);
+  r.Field("maxTurboChargePsi", maxTurboChargePsi, {0, 1000});
   r.Field("turboChargerCoEfficient", turboChargerCoEfficient);
-  r.Field("engineFriction", engineFriction);
-  r.Field("engineInertia", engineInertia);
-  r.Field("maximumTorqueAsNM", maximumTorqueAsNM);
+  r.Field("engineFriction", engineFriction, {0, 100});
+  r.Field("engineInertia", engineInertia, {0.001, 100});
+  r.Field("maximumTorqueAsNM", maximumTorqueAsNM, {1, 1e6});
   r.Field("outputEvent", outputEvent);
 }
 

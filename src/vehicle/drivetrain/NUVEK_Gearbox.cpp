@@ -23,15 +23,15 @@ constexpr float kMaxShiftWait = 10.0f;           // s, the post-shift wait is ke
 void NUVEK_Gearbox::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("overrideGear", overrideGear);
-  r.Field("gearRatios", gearRatios);
-  r.Field("shiftingTime", shiftingTime);
+  r.Field("gearRatios", gearRatios, {0.01, 100});
+  r.Field("shiftingTime", shiftingTime, {0, 10});
   r.Field("dontShiftTimer", dontShiftTimer);
   r.Field("automaticTransmission", automaticTransmission);
   r.Field("transmissionType", transmissionType);
   r.Field("automaticGearSelector", automaticGearSelector);
   r.Field("shiftThreshold", shiftThreshold);
-  r.Field("shiftUpRPM", shiftUpRPM);
-  r.Field("shiftDownRPM", shiftDownRPM);
+  r.Field("shiftUpRPM", shiftUpRPM, {0, 1e5});
+  r.Field("shiftDownRPM", shiftDownRPM, {0, 1e5});
   r.Field("outputEvent", outputEvent);
 }
 

@@ -18,12 +18,18 @@ void NUVEK_RebindSaveLoad::Save() {
 void NUVEK_RebindSaveLoad::Load() {
   NUVEK_InputActions* asset = NUVEK_InputActions::Instance();
   if (!asset) return;
-  const std::string text = engine::PlayerPrefs::GetString(kKey);
-  if (text.empty()) return;  // nothing stored (or not a text): the bindings stay as they are
+  if (!engine::PlayerPrefs::HasKey(kKey)) return;  // nothing stored: the bindings stay as they are
   engine::InputActionCollection& actions = asset->inputActions;
-  if (actions.LoadBindingOverridesFromJson(text, "the stored input bindings (preference \"rebinds\")")) {
-    keepStored_ = false;
-    return;
+  if (!engine::PlayerPrefs::HasString(kKey)) {
+    // An integer, a number or a blob where a text belongs: an edited or foreign store.
+    engine::Log::Error("The stored input bindings (preference \"rebinds\") are not a text.");
+  } else {
+    const std::string text = engine::PlayerPrefs::GetString(kKey);
+    if (text.empty()) return;  // an empty text: no overrides
+    if (actions.LoadBindingOverridesFromJson(text, "the stored input bindings (preference \"rebinds\")")) {
+      keepStored_ = false;
+      return;
+    }
   }
   // The collection's own message says what is wrong with the text.
   actions.RemoveAllBindingOverrides();

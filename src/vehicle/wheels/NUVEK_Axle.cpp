@@ -23,7 +23,7 @@ void NUVEK_Axle::Reflect(engine::Reflector& r) {
   r.Field("rightWheelModel", rightWheelModel);
   r.Field("leftWheelCollider", leftWheelCollider);
   r.Field("rightWheelCollider", rightWheelCollider);
-  r.Field("antirollForce", antirollForce);
+  r.Field("antirollForce", antirollForce, {0, 1e7});
   r.Field("isPower", isPower);
   r.Field("isSteer", isSteer);
   r.Field("isBrake", isBrake);
@@ -32,9 +32,9 @@ void NUVEK_Axle::Reflect(engine::Reflector& r) {
   r.Field("steerMultiplier", steerMultiplier);
   r.Field("brakeMultiplier", brakeMultiplier);
   r.Field("handbrakeMultiplier", handbrakeMultiplier);
-  r.Field("steerSpeed", steerSpeed);
-  r.Field("maxBrakeTorque", maxBrakeTorque);
-  r.Field("maxSteerAngle", maxSteerAngle);
+  r.Field("steerSpeed", steerSpeed, {0, 1e3});
+  r.Field("maxBrakeTorque", maxBrakeTorque, {0, 1e6});
+  r.Field("maxSteerAngle", maxSteerAngle, {0, 90});
 }
 
 void NUVEK_Axle::ReceiveOutput(float left, float right) {

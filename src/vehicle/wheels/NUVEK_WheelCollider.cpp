@@ -75,7 +75,7 @@ void NUVEK_WheelCollider::Reflect(engine::Reflector& r) {
   NUVEK_Component::Reflect(r);
   r.Field("alignWheels", alignWheels);
   r.Field("wheelModel", wheelModel);
-  r.Field("width", width);
+  r.Field("width", width, {0, 10});
   r.Field("camber", camber);
   r.Field("caster", caster);
   r.Field("offset", offset);

@@ -254,3 +254,51 @@ TEST_F(DataTest, WorldDumpListsComponentsWithTheirFields) {
   EXPECT_EQ(car["components"][1]["left"], "@Car/W");
   EXPECT_EQ(car["children"][0]["components"][1]["radius"], 0.35);
 }
+
+namespace {
+class Tuning : public Asset {
+ public:
+  float grip = 1.0f;
+  void Reflect(Reflector& r) override { r.Field("grip", grip); }
+};
+NUVEK_REGISTER_ASSET(Tuning);
+
+std::string Nested(int levels) { return std::string(static_cast<size_t>(levels), '[') + std::string(static_cast<size_t>(levels), ']'); }
+}  // namespace
+
+// Valid JSON the library still refuses (a number past a double's range) and nesting deeper than any
+// of our files needs: every load path names the file, yields nothing, and the game goes on.
+TEST_F(DataTest, NumbersOutOfRangeAndDeepNestingAreErrorsOnEveryPath) {
+  const std::string bad[] = {R"({"name":"S","objects":[],"grip":1e999})",
+                             R"({"name":"S","objects":[],"deep":)" + Nested(100000) + "}"};
+  for (const std::string& text : bad) {
+    Log::ClearCaptured();
+    Write("scenes/Bad.json", text);
+    Write("vehicles/Bad.json", text);
+    Write("Bad.json", text);
+    EXPECT_FALSE(world.LoadScene("Bad"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "scenes/Bad.json")) << text.substr(0, 40);
+    EXPECT_EQ(Assets::Load<Template>("vehicles/Bad"), nullptr);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "vehicles/Bad.json"));
+    EXPECT_EQ(Assets::Load<Tuning>("Bad"), nullptr);
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "Bad.json"));
+    Json doc;
+    EXPECT_FALSE(ReadJsonFile((dir / "Bad.json").string(), doc, "Bad.json"));
+    Record r;
+    EXPECT_FALSE(FromJsonOverwrite(text, r));
+    Assets::Clear();
+  }
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "nested deeper than 64"));
+  // Our deepest files stay well inside the limit.
+  Json doc;
+  Write("Ok.json", Nested(64));
+  EXPECT_TRUE(ReadJsonFile((dir / "Ok.json").string(), doc, "Ok.json"));
+}
+
+// A settings asset that fails to load is read once: later lookups return nothing without reading
+// the file again or logging again.
+TEST_F(DataTest, FailedAssetIsRememberedAsFailed) {
+  Write("Tuning.json", R"({"type":"Tuning","grip":1e999})");
+  for (int i = 0; i < 50; ++i) EXPECT_EQ(Assets::Load<Tuning>("Tuning"), nullptr);
+  EXPECT_EQ(Log::Count(LogLevel::Error), 1);
+}

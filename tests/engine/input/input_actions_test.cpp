@@ -284,6 +284,11 @@ TEST_F(ActionsTest, BadOverrideTextsChangeNothingAndSayWhy) {
       {R"({"bindings":[{"action":"Drive/Steer","id":"s-ad","path":"<Keyboard>/j"}]})", "is a composite"},
       {R"({"bindings":[{"action":"Drive/Horn","id":"h-h","path":7}]})", "must be texts"},
       {R"({"bindings":[{"action":"Drive/Horn","id":"h-h","processors":"wobble"}]})", "unknown processor \"wobble\""},
+      {R"x({"bindings":[{"action":"Drive/Horn","id":"h-h","processors":"scale(factor=nan)"}]})x", "factor=nan"},
+      {R"x({"bindings":[{"action":"Drive/Horn","id":"h-h","processors":"scale(factor=inf)"}]})x", "factor=inf"},
+      {R"({"bindings":[{"action":"Drive/Horn","id":"h-h","path":"<Keyboard>/j"}],"x":1e999})", "not valid JSON"},
+      {R"({"bindings":[{"action":"Drive/Horn","id":"h-h","path":"<Keyboard>/j"}],"x":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]})",
+       "nested deeper than 64"},
   };
   int changes = 0;
   InputActionCollection::BoundControlsChanged().Subscribe(&changes, [&changes](const InputBindingChange&) { ++changes; });

@@ -4,7 +4,11 @@
 #include <cmath>
 
 #include "InputTestUtil.h"
+#include "engine/input/InputActionCollection.h"
 #include "engine/input/InputAxes.h"
+#include "support/Scratch.h"
+
+#include <fstream>
 
 using namespace engine;
 using input_test::InputTest;
@@ -262,6 +266,29 @@ TEST_F(AxesTest, ShippedAxesFileLoadsCleanAndBadFilesAreRefused) {
     EXPECT_TRUE(Log::Contains(LogLevel::Error, b.fragment)) << b.text;
     EXPECT_TRUE(Log::Contains(LogLevel::Error, "axes.json")) << b.text;
     EXPECT_TRUE(axes.HasAxis("NUVEK_Brake")) << "the loaded axes stay";
+  }
+}
+
+// Files nested far deeper than any of ours, or holding a number past a double's range, are refused
+// with the file's name; loading them once must not overflow the stack.
+TEST_F(InputTest, DeepOrOutOfRangeFilesAreRefusedWithoutCrashing) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const struct {
+    std::string text;
+    const char* fragment;
+  } cases[] = {{"{\"axes\": " + deep + "}", "nested deeper than 64"}, {"{\"axes\": [], \"x\": 1e999}", "cannot be read"}};
+  for (const auto& c : cases) {
+    const std::string path = ScratchPath("bad.json");
+    std::ofstream(path) << c.text;
+    Log::ClearCaptured();
+    InputAxes axes;
+    EXPECT_FALSE(axes.LoadFromFile(path));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, c.fragment));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, path));
+    InputActionCollection actions;
+    EXPECT_FALSE(actions.LoadFromFile(path));
+    EXPECT_FALSE(actions.LoadFromJson(c.text, "actions.json"));
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "actions.json"));
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -252,6 +253,42 @@ TEST_F(PrefsTest, DamagedOrForeignFilesAreLeftUntouched) {
     EXPECT_EQ(ReadBytes(file), c.bytes);
     EXPECT_FALSE(fs::exists(file.string() + "-wal"));
   }
+}
+
+// On a full disk the file keeps what it had; what the player sets is kept in memory for the rest of
+// the run (reads give it), and the player is told once that it is not being saved.
+TEST_F(PrefsTest, FullDiskKeepsTheNewValuesForTheRunAndSaysSoOnce) {
+  const std::string file = (dir_ / "prefs.db").string();
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  PlayerPrefs::SetString("rebinds", "old");
+  PlayerPrefs::SetInt("money", 1);
+  // Files of this process may not grow any more: writes fail as on a full disk.
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto previousHandler = signal(SIGXFSZ, SIG_IGN);
+  std::uintmax_t largest = 0;
+  for (const auto& e : fs::directory_iterator(dir_)) largest = std::max(largest, e.file_size());
+  rlimit full = before;
+  full.rlim_cur = static_cast<rlim_t>(largest);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+  Log::ClearCaptured();
+  const std::string big(100000, 'x');  // more than the free pages of the file hold
+  PlayerPrefs::SetString("rebinds", big);
+  PlayerPrefs::SetInt("money", 2);
+  PlayerPrefs::SetFloat("volume", 0.5f);
+  setrlimit(RLIMIT_FSIZE, &before);
+  signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(PlayerPrefs::GetString("rebinds"), big);
+  EXPECT_EQ(PlayerPrefs::GetInt("money"), 2);
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume"), 0.5f);
+  EXPECT_TRUE(PlayerPrefs::HasString("rebinds"));
+  EXPECT_TRUE(Log::Contains(LogLevel::Error, "is the disk full?"));
+  int told = 0;
+  for (const auto& e : Log::Captured()) told += e.text.find("kept for this run") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(file));
+  EXPECT_EQ(PlayerPrefs::GetString("rebinds"), "old") << "the file kept what it had";
 }
 
 TEST_F(PrefsTest, UnopenablePathsFallBackToMemory) {

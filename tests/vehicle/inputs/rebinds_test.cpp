@@ -60,7 +60,6 @@ TEST_F(Rebinds, EmptyOrAbsentStoredTextLeavesTheBindings) {
   } cases[] = {
       {"absent", [] { PlayerPrefs::DeleteKey(NUVEK_RebindSaveLoad::kKey); }},
       {"empty", [] { PlayerPrefs::SetString(NUVEK_RebindSaveLoad::kKey, ""); }},
-      {"not a text", [] { PlayerPrefs::SetInt(NUVEK_RebindSaveLoad::kKey, 3); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -74,14 +73,16 @@ TEST_F(Rebinds, EmptyOrAbsentStoredTextLeavesTheBindings) {
 }
 
 TEST_F(Rebinds, UnreadableTextKeepsDefaultsAndStaysStoredUntilABindingChanges) {
-  const char* bad[] = {
+  using namespace std::string_literals;
+  const std::string bad[] = {
+      "{\"bindings\":[]}\0{\"junk\""s,
       "{\"bindings\": [",
       "{\"bindings\": 5}",
       R"({"bindings":[{"action":"Vehicle/Teleport","id":"x","path":"<Keyboard>/g","interactions":"","processors":""}]})",
       R"({"bindings":[{"action":"Vehicle/Throttle","id":"no-such-id","path":"<Keyboard>/g","interactions":"","processors":""}]})",
       R"({"bindings":[{"action":"Vehicle/Throttle","id":"566bf9d7-c55a-45f8-91a6-e55e9b9b1325","path":"<Keyboard>/nope","interactions":"","processors":""}]})",
   };
-  for (const char* text : bad) {
+  for (const std::string& text : bad) {
     SCOPED_TRACE(text);
     Log::ClearCaptured();
     NUVEK_RebindSaveLoad::ResetState();
@@ -101,6 +102,28 @@ TEST_F(Rebinds, UnreadableTextKeepsDefaultsAndStaysStoredUntilABindingChanges) {
     NUVEK_RebindSaveLoad::Save();
     EXPECT_NE(Stored().find("<Keyboard>/g"), std::string::npos) << "the player's new choice is stored";
     EXPECT_FALSE(NUVEK_RebindSaveLoad::KeepingUnreadableText());
+  }
+}
+
+// A "rebinds" value of another type (an edited or foreign store) is no text to apply: it is
+// reported and kept like an unreadable text until the player changes a binding.
+TEST_F(Rebinds, StoredValueOfAnotherTypeIsReportedAndKept) {
+  for (int kind = 0; kind < 2; ++kind) {
+    SCOPED_TRACE(kind);
+    Log::ClearCaptured();
+    NUVEK_RebindSaveLoad::ResetState();
+    actions->RemoveAllBindingOverrides();
+    if (kind == 0) PlayerPrefs::SetInt(NUVEK_RebindSaveLoad::kKey, 7);
+    else PlayerPrefs::SetFloat(NUVEK_RebindSaveLoad::kKey, 0.5f);
+    NUVEK_RebindSaveLoad::Load();
+    EXPECT_TRUE(Log::Contains(LogLevel::Error, "\"rebinds\""));
+    EXPECT_TRUE(NUVEK_RebindSaveLoad::KeepingUnreadableText());
+    NUVEK_RebindSaveLoad::Save();
+    EXPECT_EQ(Stored(), "") << "still not a text: not overwritten";
+    EXPECT_TRUE(PlayerPrefs::HasKey(NUVEK_RebindSaveLoad::kKey));
+    ASSERT_TRUE(throttle->ApplyBindingOverride(0, "<Keyboard>/g"));
+    NUVEK_RebindSaveLoad::Save();
+    EXPECT_NE(Stored().find("<Keyboard>/g"), std::string::npos);
   }
 }
 
