@@ -1,5 +1,8 @@
 // The sedan's front as the player sees it close up: whole, dented after blows to the nose, and
 // whole again after the repair.
+#include <chrono>
+#include <thread>
+
 #include "VisualFixture.h"
 #include "engine/render/Mesh.h"
 #include "vehicle/addons/NUVEK_Damage.h"
@@ -27,6 +30,14 @@ TEST_F(TrackViewTest, FrontDentsInACrashAndIsWholeAfterRepair) {
   NUVEK_CarController* v = car();
   NUVEK_Damage* damage = v->Damage();
   ASSERT_NE(damage, nullptr) << "the sedan carries the damage model";
+  // With spare cores the dents' vertex copies run on worker threads and land on a later frame;
+  // on a loaded machine that can take more frames than usual, so the pictures wait for them.
+  auto settleBackgroundCopies = [&] {
+    for (int i = 0; i < 2000 && damage->BusyInBackground(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Frame(false);
+    }
+  };
   // A camera riding with the car, ahead of its left front corner, looking back at the nose.
   playerCamera()->gameObject()->SetActive(false);
   engine::GameObject* eye = world_->CreateObject("Crash Camera", v->transform());
@@ -46,6 +57,7 @@ TEST_F(TrackViewTest, FrontDentsInACrashAndIsWholeAfterRepair) {
   damage->Damage(6.0f, OnCar({-0.3f, 0.1f, 2.45f}));
   damage->Damage(6.0f, OnCar({-0.75f, 0.3f, 2.3f}));
   Run(0.2f);
+  settleBackgroundCopies();
   const Image dented = Shoot();
   Keep("crash_front_dented");
   const float change = RegionDifference(whole, dented, cx, cy, 40);
@@ -54,6 +66,7 @@ TEST_F(TrackViewTest, FrontDentsInACrashAndIsWholeAfterRepair) {
 
   NUVEK::Repair(v);
   Run(0.3f);  // the repair's copies land within a few frames
+  settleBackgroundCopies();
   EXPECT_TRUE(damage->repaired);
   const Image repaired = Shoot();
   Keep("crash_front_repaired");
