@@ -28,8 +28,18 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
       worldRotation_ = localRotation_;
     }
     dirty_ = false;
+    inverseValid_ = false;
   }
   return world_;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  const Matrix4x4& world = localToWorldMatrix();
+  if (!inverseValid_) {
+    worldInverse_ = world.inverse();
+    inverseValid_ = true;
+  }
+  return worldInverse_;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {

@@ -33,7 +33,8 @@ class Transform : public Component {
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   void SetPositionAndRotation(Vector3 p, const Quaternion& q);
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  /// Kept until the pose changes: a parent's inverse serves every child placed in its frame.
+  const Matrix4x4& worldToLocalMatrix() const;
 
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -101,7 +102,9 @@ class Transform : public Component {
   std::vector<Transform*> children_;
   mutable Matrix4x4 world_{};
   mutable Quaternion worldRotation_{};
+  mutable Matrix4x4 worldInverse_{};    // inverse of world_ while inverseValid_
   mutable bool dirty_ = true;
+  mutable bool inverseValid_ = false;
   uint32_t poseVersion_ = 0;
 };
 
