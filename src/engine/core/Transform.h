@@ -103,7 +103,8 @@ class Transform : public Component {
   mutable Matrix4x4 world_{};
   mutable Quaternion worldRotation_{};
   mutable Matrix4x4 worldInverse_{};    // inverse of world_ while inverseValid_
-  mutable bool dirty_ = true;
+  mutable bool dirty_ = true;           // world_ is stale
+  mutable bool rotationDirty_ = true;   // worldRotation_ is stale (kept apart: many reads want only points)
   mutable bool inverseValid_ = false;
   uint32_t poseVersion_ = 0;
 };
