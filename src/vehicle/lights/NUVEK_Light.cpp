@@ -178,11 +178,12 @@ void NUVEK_Light::DriveEmission(engine::MeshRenderer* renderer, int index, std::
   // Nothing written since our last write and nothing to change: the material already glows so.
   if (driven.material == material.get() && driven.revision == material->revision() &&
       driven.intensity == lightIntensity && driven.color.r == color.r && driven.color.g == color.g &&
-      driven.color.b == color.b && driven.color.a == color.a)
+      driven.color.b == color.b && driven.color.a == color.a && driven.keyword == keyword &&
+      driven.property == colorProperty)
     return;
   if (!keyword.empty()) material->EnableKeyword(keyword);
   if (!colorProperty.empty()) material->SetColor(colorProperty, color * lightIntensity);
-  driven = {material.get(), material->revision(), color, lightIntensity};
+  driven = {material.get(), material->revision(), color, lightIntensity, keyword, colorProperty};
 }
 
 void NUVEK_Light::LensFlareStep(engine::Light* light) {

@@ -99,13 +99,14 @@ class NUVEK_Light : public NUVEK_Component {
  private:
   /// Looks up the main camera (at start, then every second).
   void FindMainCamera();
-  /// What a glow write left in a material: the same material, untouched since (its revision), the
-  /// same colour and intensity need no new write. Keyword and property are authored and fixed.
+  /// What a glow write left in a material: the same material, untouched since (its revision), with
+  /// the same keyword, property, colour and intensity needs no new write.
   struct DrivenEmission {
     const engine::Material* material = nullptr;
     uint64_t revision = 0;
     engine::Color color;
     float intensity = 0.0f;
+    std::string keyword, property;
   };
   /// Sets the glow of one material slot from the light's current intensity (skipped when the
   /// slot still shows exactly that glow: a lamp at rest costs no material writes).
