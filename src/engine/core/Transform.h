@@ -95,18 +95,20 @@ class Transform : public Component {
   friend class World;
   void MarkDirty();
 
-  Vector3 localPosition_{};
-  Quaternion localRotation_{};
-  Vector3 localScale_{1, 1, 1};
+  // What a change's walk down the hierarchy reads and writes, side by side: a moved vehicle marks
+  // every transform below it, and each should cost one cache line, not three.
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  mutable Matrix4x4 world_{};
-  mutable Quaternion worldRotation_{};
-  mutable Matrix4x4 worldInverse_{};    // inverse of world_ while inverseValid_
   mutable bool dirty_ = true;           // world_ is stale
   mutable bool rotationDirty_ = true;   // worldRotation_ is stale (kept apart: many reads want only points)
   mutable bool inverseValid_ = false;
   uint32_t poseVersion_ = 0;
+  Vector3 localPosition_{};
+  Quaternion localRotation_{};
+  Vector3 localScale_{1, 1, 1};
+  mutable Matrix4x4 world_{};
+  mutable Quaternion worldRotation_{};
+  mutable Matrix4x4 worldInverse_{};    // inverse of world_ while inverseValid_
 };
 
 }  // namespace engine
