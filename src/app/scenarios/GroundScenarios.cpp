@@ -2,6 +2,7 @@
 // endurance drive on the flat ground that watches for numbers going bad.
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -181,10 +182,15 @@ bool Endurance(ScenarioContext& ctx) {
     if (c->transform()->up().y < 0.3f) ++overturnedFrames;
     if (c->reversingNow && c->speed < -1.0f) ++reverseFrames;
   };
+  // The game's speed on one core: game seconds driven per second of the process's CPU time.
+  const double driveStart = d.time();
+  const std::clock_t cpuStart = std::clock();
   while (d.time() < endTime && !ctx.nanSeen) {
     EnduranceLap(d, hold, endTime);
     ++laps;
   }
+  const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+  const double drivenSeconds = d.time() - driveStart;
   d.onFrame = nullptr;
   const Vector3 p = d.Position();
   ctx.report["laps"] = laps;
@@ -198,6 +204,7 @@ bool Endurance(ScenarioContext& ctx) {
   ctx.report["end_position"] = Json::array({ScenarioDriver::Round(p.x, 1), ScenarioDriver::Round(p.y, 2),
                                             ScenarioDriver::Round(p.z, 1)});
   ctx.report["upright_at_end"] = d.car()->transform()->up().y > 0.5f;
+  ctx.report["sim_seconds_per_cpu_second"] = ScenarioDriver::Round(cpuSeconds > 0.0 ? drivenSeconds / cpuSeconds : 0.0, 1);
   return !ctx.nanSeen;
 }
 NUVEK_SCENARIO("endurance", Endurance);

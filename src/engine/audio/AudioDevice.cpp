@@ -383,8 +383,13 @@ Vector3 AudioDevice::ListenerForward() { return System().listenerForward; }
 Vector3 AudioDevice::ListenerUp() { return System().listenerUp; }
 
 void AudioDevice::SetListenerVelocity(Vector3 velocity) {
-  System().listenerVelocity = velocity;
+  auto& s = System();
+  if (audio::Identical(velocity, s.listenerVelocity)) return;
+  s.listenerVelocity = velocity;
   ApplyListener();
+  // The voices' Doppler velocities are relative to the listener's.
+  for (const auto& slot : s.slots)
+    if (slot.owner) slot.owner->ApplyVelocity();
 }
 Vector3 AudioDevice::ListenerVelocity() { return System().listenerVelocity; }
 

@@ -81,10 +81,15 @@ void AudioSource::SetOutputAudioMixerGroup(const std::string& groupName) {
   voice_->SetMixerGroup(groupName.empty() ? nullptr : AudioMixerGroup::Get(groupName));
 }
 
-// Follows the transform; the movement since the last frame becomes the Doppler velocity.
+// Follows the transform; the movement since the last frame becomes the Doppler velocity. A
+// stopped voice is heard nowhere: it is placed again when it next plays (Play), not every frame.
 void AudioSource::SyncPose(float dt) {
   const Transform* t = transform();
   if (!t) return;
+  if (dt > 0.0f && voice_->IsStopped()) {
+    motion_.Forget();
+    return;
+  }
   const Vector3 p = t->position();
   voice_->SetPosition(p);
   voice_->SetVelocity(motion_.Track(p, dt));

@@ -92,6 +92,9 @@ struct AudioSystem {
 AudioSystem& System();
 
 /// Engine axes (left-handed, z forward) to OpenAL's (right-handed, -z forward).
+/// Exactly the same value (Vector3's == allows a tolerance): an unchanged setting is not sent again.
+inline bool Identical(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
 inline void ToAl(Vector3 v, ALfloat out[3]) {
   out[0] = v.x;
   out[1] = v.y;

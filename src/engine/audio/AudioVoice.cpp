@@ -48,14 +48,20 @@ void AudioVoice::SetClip(std::shared_ptr<AudioClip> clip) {
   clip_ = std::move(clip);
 }
 
+// Volume, pitch, position and velocity are set every frame for every voice: an unchanged value
+// costs neither a clock reading nor a call into OpenAL.
 void AudioVoice::SetVolume(float volume) {
-  volume_ = std::clamp(Finite(volume, 0.0f), 0.0f, 1.0f);
+  const float v = std::clamp(Finite(volume, 0.0f), 0.0f, 1.0f);
+  if (v == volume_) return;
+  volume_ = v;
   ApplyGain();
 }
 
 void AudioVoice::SetPitch(float pitch) {
+  const float p = std::max(Finite(pitch, 1.0f), 0.0f);
+  if (p == pitch_) return;
   Fold();
-  pitch_ = std::max(Finite(pitch, 1.0f), 0.0f);
+  pitch_ = p;
   ApplyPitch();
 }
 
@@ -130,6 +136,7 @@ void AudioVoice::SetSpatialBlend(float blend) {
 
 // Moving a positional voice touches only its position: this runs for every voice every frame.
 void AudioVoice::SetPosition(Vector3 position) {
+  if (audio::Identical(position, position_)) return;
   position_ = position;
   if (slot_ < 0 || spatialBlend_ < 0.5f) return;
   ALfloat v[3];
@@ -138,10 +145,22 @@ void AudioVoice::SetPosition(Vector3 position) {
 }
 
 void AudioVoice::SetVelocity(Vector3 velocity) {
+  if (audio::Identical(velocity, velocity_)) return;
   velocity_ = velocity;
+  ApplyVelocity();
+}
+
+// The Doppler level scales the source's motion against the listener, not against the ground: a
+// listener riding along with the source (the chase camera on its car) hears no shift at any speed.
+Vector3 AudioVoice::DopplerVelocity() const {
+  const Vector3 listener = System().listenerVelocity;
+  return listener + (velocity_ - listener) * dopplerLevel_;
+}
+
+void AudioVoice::ApplyVelocity() const {
   if (slot_ < 0 || spatialBlend_ < 0.5f) return;
   ALfloat v[3];
-  audio::ToAl(velocity_ * dopplerLevel_, v);
+  audio::ToAl(DopplerVelocity(), v);
   alSourcefv(SourceOf(slot_), AL_VELOCITY, v);
 }
 
@@ -251,7 +270,7 @@ void AudioVoice::ApplyPlacement() const {
     alSourcei(src, AL_SOURCE_RELATIVE, AL_FALSE);
     audio::ToAl(position_, v);
     alSourcefv(src, AL_POSITION, v);
-    audio::ToAl(velocity_ * dopplerLevel_, v);
+    audio::ToAl(DopplerVelocity(), v);
     alSourcefv(src, AL_VELOCITY, v);
     alSourcef(src, AL_REFERENCE_DISTANCE, ref);
     alSourcef(src, AL_MAX_DISTANCE, std::max(maxDistance_, ref));

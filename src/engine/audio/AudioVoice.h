@@ -60,7 +60,8 @@ class AudioVoice {
   float MinDistance() const { return minDistance_; }
   void SetMaxDistance(float metres);
   float MaxDistance() const { return maxDistance_; }
-  /// Scales the velocity handed to the Doppler shift: 0 none, 1 full.
+  /// Scales the voice's velocity relative to the listener's for the Doppler shift: 0 none (as if
+  /// riding with the listener), 1 full.
   void SetDopplerLevel(float level);
   float DopplerLevel() const { return dopplerLevel_; }
   /// A voice that ignores the listener's pause goes on playing while the game is paused (music).
@@ -85,6 +86,12 @@ class AudioVoice {
 
   /// True while the voice plays without an OpenAL source.
   bool IsVirtual() const { return slot_ < 0; }
+  /// Stopped (or never started) as far as the voice knows without asking OpenAL; a clip that ran
+  /// out is noticed later, by IsPlaying().
+  bool IsStopped() const { return state_ == State::Stopped; }
+  /// The velocity OpenAL is given: the listener's plus the Doppler level times the voice's
+  /// velocity relative to the listener.
+  Vector3 DopplerVelocity() const;
 
  private:
   friend class AudioDevice;
@@ -98,6 +105,7 @@ class AudioVoice {
   void ApplyGain() const;
   void ApplyPitch() const;
   void ApplyPlacement() const;
+  void ApplyVelocity() const;
   void ApplyFilter() const;
   void StartSource() const;
 

@@ -48,13 +48,15 @@ class CallbackList {
       const PersistentCall& call = calls[i];
       GameObject* go = call.target.get();
       if (!go) continue;
-      // The lookup by names runs once per target; later calls reuse it.
+      // The lookup by names runs once per target; later calls reuse it. Drive-train outputs run
+      // this every step: a live check of the weak pointer, no lock (main thread only).
       Resolved& r = resolved_[i];
-      Component* c = r.component.lock().get();
+      Component* c = r.component.expired() ? nullptr : r.raw;
       if (r.target != go || !c || c->IsDestroyed()) {
         r.target = go;
         c = go->GetComponentByName(call.component);
         r.component = c ? c->weak_from_this() : std::weak_ptr<Component>();
+        r.raw = c;
         r.fn = MethodRegistry::Find<A...>(call.component, call.method);
       }
       if (!c || !r.fn) {
@@ -80,6 +82,7 @@ class CallbackList {
   struct Resolved {
     GameObject* target = nullptr;
     std::weak_ptr<Component> component;
+    Component* raw = nullptr;  // the component while `component` has not expired
     const std::function<void(Component*, A...)>* fn = nullptr;
   };
   std::vector<Runtime> runtime_;

@@ -8,28 +8,32 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  // A dirty transform always has a dirty subtree (only the pose lookup cleans, and it cleans from
-  // the root down), so a second change before anyone looked needs no walk. The version only has
-  // to move once between two reads, and reading cleans.
-  if (dirty_) return;
-  dirty_ = true;
-  ++poseVersion_;
+  // A stale matrix always has a stale subtree, and so has a stale rotation (only the lookups
+  // clean, and each cleans from the root down), so a second change before anyone looked needs no
+  // walk. The version only has to move once between two reads, and reading cleans the matrix.
+  if (dirty_ && rotationDirty_) return;
+  if (!dirty_) ++poseVersion_;
+  dirty_ = rotationDirty_ = true;
   for (Transform* c : children_) c->MarkDirty();
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
   if (dirty_) {
     const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    if (parent_) {
-      world_ = parent_->localToWorldMatrix() * local;
-      worldRotation_ = (parent_->rotation() * localRotation_).normalized();
-    } else {
-      world_ = local;
-      worldRotation_ = localRotation_;
-    }
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     dirty_ = false;
+    inverseValid_ = false;
   }
   return world_;
+}
+
+const Matrix4x4& Transform::worldToLocalMatrix() const {
+  const Matrix4x4& world = localToWorldMatrix();
+  if (!inverseValid_) {
+    worldInverse_ = world.inverse();
+    inverseValid_ = true;
+  }
+  return worldInverse_;
 }
 
 void Transform::SetLocalPosition(Vector3 p) {
@@ -53,7 +57,10 @@ void Transform::SetLocalPose(Vector3 p, const Quaternion& q) {
 Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
 
 Quaternion Transform::rotation() const {
-  localToWorldMatrix();
+  if (rotationDirty_) {
+    worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
+    rotationDirty_ = false;
+  }
   return worldRotation_;
 }
 

@@ -33,7 +33,8 @@ class Transform : public Component {
   void SetEulerAngles(Vector3 e) { SetRotation(Quaternion::Euler(e)); }
   void SetPositionAndRotation(Vector3 p, const Quaternion& q);
   const Matrix4x4& localToWorldMatrix() const;
-  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+  /// Kept until the pose changes: a parent's inverse serves every child placed in its frame.
+  const Matrix4x4& worldToLocalMatrix() const;
 
   Vector3 right() const { return rotation() * Vector3::right(); }
   Vector3 up() const { return rotation() * Vector3::up(); }
@@ -94,15 +95,20 @@ class Transform : public Component {
   friend class World;
   void MarkDirty();
 
+  // What a change's walk down the hierarchy reads and writes, side by side: a moved vehicle marks
+  // every transform below it, and each should cost one cache line, not three.
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  mutable bool dirty_ = true;           // world_ is stale
+  mutable bool rotationDirty_ = true;   // worldRotation_ is stale (kept apart: many reads want only points)
+  mutable bool inverseValid_ = false;
+  uint32_t poseVersion_ = 0;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};
-  Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
   mutable Matrix4x4 world_{};
   mutable Quaternion worldRotation_{};
-  mutable bool dirty_ = true;
-  uint32_t poseVersion_ = 0;
+  mutable Matrix4x4 worldInverse_{};    // inverse of world_ while inverseValid_
 };
 
 }  // namespace engine

@@ -1,4 +1,11 @@
 // Ray queries: the scene's ray and line casts and the wheels' ground cast.
+//
+// A vehicle's wheels cast together: one walk of the broadphase trees with the box around all of
+// its wheels' rays collects the objects near them (GatherNearWheels), and each wheel's ray is
+// then tested against those alone, in the order the ray's own walk of the trees would meet them
+// (both walks are depth first, second child first). The objects a ray can hit are all in the
+// box, so every wheel finds the same ground as its own walk would, ties included, without
+// visiting the branches of the tree that hold the other vehicles.
 #include <algorithm>
 #include <cmath>
 
@@ -6,6 +13,7 @@
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/wheel/WheelCollider.h"
 
 namespace engine {
 
@@ -225,10 +233,55 @@ bool PhysicsSystem::WheelCast(Vector3 origin, Vector3 direction, float maxDistan
   cb.ownRoot = ownRoot;
   cb.layer = layer;
   cb.excludeLayers = excludeLayers;
-  dynamics_->rayTest(from, to, cb);
+  if (nearWheelsValid_) {
+    // What Bullet's ray test does for each object its walk reaches.
+    const btTransform fromPose(btQuaternion::getIdentity(), from), toPose(btQuaternion::getIdentity(), to);
+    for (btBroadphaseProxy* p : nearWheels_) {
+      if (cb.m_closestHitFraction == 0.0f) break;
+      if (!cb.needsCollision(p)) continue;
+      auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
+      btCollisionWorld::rayTestSingle(fromPose, toPose, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+    }
+  } else {
+    dynamics_->rayTest(from, to, cb);
+  }
   if (!cb.best.shape) return false;
   hit = MakeHit(cb.best, from, to, length);
   return true;
+}
+
+void PhysicsSystem::GatherNearWheels(const PhysicsBody* b) {
+  nearWheelsValid_ = false;
+  nearWheels_.clear();
+  if (b->wheels.size() < 2) return;  // a lone wheel walks the trees itself
+  // The box around every wheel's ray: top of the travel down to suspension distance plus radius,
+  // with a margin for the rounding of the ray's end point.
+  constexpr float kMargin = 0.05f;  // m
+  btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
+  for (const WheelCollider* w : b->wheels) {
+    const Transform* t = w->transform();
+    if (!t) return;
+    const Vector3 top = t->TransformPoint(w->center);
+    const float length = std::max(w->suspensionDistance, 0.0f) + std::max(w->radius, 0.01f);
+    const Vector3 bottom = top - t->up() * length;
+    if (!top.IsFinite() || !bottom.IsFinite() || !std::isfinite(length)) return;
+    for (const Vector3& p : {top, bottom}) {
+      lo.setMin(ToBt(p));
+      hi.setMax(ToBt(p));
+    }
+  }
+  const btVector3 margin(kMargin, kMargin, kMargin);
+  struct Collect final : btDbvt::ICollide {
+    std::vector<btBroadphaseProxy*>* out = nullptr;
+    void Process(const btDbvtNode* n) override { out->push_back(static_cast<btDbvtProxy*>(n->data)); }
+  } collect;
+  collect.out = &nearWheels_;
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo - margin, hi + margin);
+  // Moving objects' tree first, then the resting ones', as Bullet's ray test walks them.
+  auto* tree = static_cast<btDbvtBroadphase*>(broadphase_.get());
+  tree->m_sets[0].collideTV(tree->m_sets[0].m_root, box, collect);
+  tree->m_sets[1].collideTV(tree->m_sets[1].m_root, box, collect);
+  nearWheelsValid_ = true;
 }
 
 }  // namespace engine

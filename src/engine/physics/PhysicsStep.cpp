@@ -147,10 +147,12 @@ void PhysicsSystem::SimulateWheels(float dt) {
     if (b->wheels.empty()) continue;
     b->externalForce = b->inWorld ? FromBt(b->rb->getTotalForce()) : Vector3{};
     float totalLoad = 0.0f;
+    GatherNearWheels(b);
     for (WheelCollider* w : b->wheels) {
       w->UpdateSuspension(dt);
       totalLoad += w->suspensionForce_;
     }
+    nearWheelsValid_ = false;
     const float mass = b->IsDynamic() ? std::max(b->owner->mass, 1e-4f) : 0.0f;
     const float grounded = static_cast<float>(std::count_if(b->wheels.begin(), b->wheels.end(),
                                                             [](WheelCollider* w) { return w->isGrounded(); }));

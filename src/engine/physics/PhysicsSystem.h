@@ -26,6 +26,7 @@ class btDiscreteDynamicsWorld;
 class btCollisionObject;
 class btTransform;
 struct btOverlapFilterCallback;
+struct btBroadphaseProxy;
 
 namespace engine {
 
@@ -131,6 +132,7 @@ class PhysicsSystem : public WorldSystem {
   // stepping (PhysicsStep.cpp)
   void ApplyPendingRequests(PhysicsBody* b, float dt);
   void SimulateWheels(float dt);
+  void GatherNearWheels(const PhysicsBody* b);
   void WriteBack();
   void RecordVersions(PhysicsBody* b);
   void PlaceRidingTriggers(PhysicsBody* b);
@@ -164,6 +166,11 @@ class PhysicsSystem : public WorldSystem {
 
   std::map<uint64_t, TriggerPairState> triggerPairs_;
   std::map<uint64_t, CollisionPairState> collisionPairs_;
+
+  // The broadphase proxies around the wheels of the body being stepped, in the order a ray's walk
+  // of the trees meets them: one walk per vehicle instead of one per wheel (PhysicsQueries.cpp).
+  std::vector<btBroadphaseProxy*> nearWheels_;
+  bool nearWheelsValid_ = false;
 
   Vector3 gravity_{0.0f, -9.81f, 0.0f};
   int64_t stepCount_ = 0;

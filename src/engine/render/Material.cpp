@@ -31,6 +31,12 @@ void Material::SetColor(const std::string& property, Color c) {
   } else {
     colors_[property] = c;
   }
+  Touch();
+}
+
+void Material::Touch() {
+  static uint64_t counter = 0;  // main thread only, like every material change
+  revision_ = ++counter;
 }
 
 Color Material::GetColor(const std::string& property) const {

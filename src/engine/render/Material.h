@@ -3,6 +3,7 @@
 // blending and culling. A plain value: copying makes an independent instance (a renderer holds
 // its own copy of a slot that way). An asset: data names materials ("materials/car_paint"), loaded
 // from JSON (MaterialLoader.cpp); `name` (from Asset) is the name shown in messages.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -59,7 +60,10 @@ class Material : public Asset {
   Color GetColor(const std::string& property) const;
   bool HasColor(const std::string& property) const;
   Color color() const { return mainColor_; }
-  void SetMainColor(Color c) { mainColor_ = c; }
+  void SetMainColor(Color c) {
+    mainColor_ = c;
+    Touch();
+  }
 
   // --- floats ("_Glossiness" 0..1, "_Metallic" 0..1, "_Cutoff" 0..1, anything else kept) ------
   void SetFloat(const std::string& property, float v);
@@ -67,8 +71,14 @@ class Material : public Asset {
   bool HasFloat(const std::string& property) const;
 
   // --- keywords ("_EMISSION" turns on "_EmissionColor") --------------------------------------
-  void EnableKeyword(const std::string& keyword) { keywords_.insert(keyword); }
-  void DisableKeyword(const std::string& keyword) { keywords_.erase(keyword); }
+  void EnableKeyword(const std::string& keyword) {
+    keywords_.insert(keyword);
+    Touch();
+  }
+  void DisableKeyword(const std::string& keyword) {
+    keywords_.erase(keyword);
+    Touch();
+  }
   bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.count(keyword) != 0; }
   const std::set<std::string>& keywords() const { return keywords_; }
 
@@ -85,6 +95,10 @@ class Material : public Asset {
   /// Emission the shader adds: "_EmissionColor" when "_EMISSION" is on, black otherwise.
   Color emission() const;
 
+  /// Changes with every set colour or keyword, and is never the same for two materials: a writer
+  /// that kept the value after its own write knows nobody wrote since (lamps skip unchanged glow).
+  uint64_t revision() const { return revision_; }
+
  private:
   Color mainColor_ = Color::white();
   std::map<std::string, Color> colors_;  // every other colour property, "_EmissionColor" included
@@ -92,6 +106,9 @@ class Material : public Asset {
   std::set<std::string> keywords_;
   std::map<std::string, std::shared_ptr<Texture>> textures_;  // besides "_MainTex"
   int renderQueue_ = -1;  // -1 = from the blend mode
+  uint64_t revision_ = 0;  // see revision(); from one counter shared by every material
+
+  void Touch();
 };
 
 }  // namespace engine

@@ -123,6 +123,19 @@ NUVEK_Axle* NUVEK_MainComponent::RearAxle() { return ExtremeAxle(false, _axleRea
 void NUVEK_MainComponent::RebuildRoleList(std::vector<engine::Ref<NUVEK_Axle>>& list, bool NUVEK_Axle::*flag) {
   NUVEK_Axles* manager = AxleManager();
   if (!manager || manager->Axles().empty()) return;
+  // Asked several times a step and nearly always the same: rebuilt only when the roles changed.
+  size_t n = 0;
+  bool same = true;
+  for (const auto& a : manager->Axles()) {
+    NUVEK_Axle* axle = a.get();
+    if (!axle || !(axle->*flag)) continue;
+    if (n >= list.size() || list[n].get() != axle) {
+      same = false;
+      break;
+    }
+    ++n;
+  }
+  if (same && n == list.size()) return;
   list.clear();
   for (const auto& a : manager->Axles())
     if (a && (*a).*flag) list.push_back(a);

@@ -167,7 +167,7 @@ void NUVEK_Light::Lighting(float target) {
 
 void NUVEK_Light::DriveEmission(engine::MeshRenderer* renderer, int index, std::shared_ptr<engine::Material>& material,
                                 const Color& color, const std::string& keyword, const std::string& colorProperty,
-                                float lightIntensity) {
+                                float lightIntensity, DrivenEmission& driven) {
   // The slot's own instance, taken once, glows with the light's present intensity.
   if (!material) {
     if (index < 0 || index >= static_cast<int>(renderer->sharedMaterials.size())) return;
@@ -175,8 +175,15 @@ void NUVEK_Light::DriveEmission(engine::MeshRenderer* renderer, int index, std::
     material = renderer->sharedMaterials[static_cast<size_t>(index)];
     if (!material) return;
   }
+  // Nothing written since our last write and nothing to change: the material already glows so.
+  if (driven.material == material.get() && driven.revision == material->revision() &&
+      driven.intensity == lightIntensity && driven.color.r == color.r && driven.color.g == color.g &&
+      driven.color.b == color.b && driven.color.a == color.a && driven.keyword == keyword &&
+      driven.property == colorProperty)
+    return;
   if (!keyword.empty()) material->EnableKeyword(keyword);
   if (!colorProperty.empty()) material->SetColor(colorProperty, color * lightIntensity);
+  driven = {material.get(), material->revision(), color, lightIntensity, keyword, colorProperty};
 }
 
 void NUVEK_Light::LensFlareStep(engine::Light* light) {
@@ -209,12 +216,14 @@ void NUVEK_Light::OnFrame() {
 
   if (engine::MeshRenderer* r = emissiveRenderer.get())
     DriveEmission(r, emissiveMaterialIndex, emissiveMaterial, emissiveColor, shaderKeywordEmissionEnable,
-                  shaderKeywordEmissionColor, light->intensity);
-  for (NUVEK_EmissiveRenderer& e : additionalEmissiveRenderers) {
+                  shaderKeywordEmissionColor, light->intensity, driven_);
+  drivenAdditional_.resize(additionalEmissiveRenderers.size());
+  for (size_t i = 0; i < additionalEmissiveRenderers.size(); ++i) {
+    NUVEK_EmissiveRenderer& e = additionalEmissiveRenderers[i];
     engine::MeshRenderer* r = e.emissiveRenderer.get();
     if (!r || e.emissiveMaterialIndex < 0) continue;
     DriveEmission(r, e.emissiveMaterialIndex, e.emissiveMaterial, e.emissiveColor, e.shaderKeywordEmissionEnable,
-                  e.shaderKeywordEmissionColor, light->intensity);
+                  e.shaderKeywordEmissionColor, light->intensity, drivenAdditional_[i]);
   }
 
   light->renderMode = lightRendererMode;

@@ -99,10 +99,20 @@ class NUVEK_Light : public NUVEK_Component {
  private:
   /// Looks up the main camera (at start, then every second).
   void FindMainCamera();
-  /// Sets the glow of one material slot from the light's current intensity.
+  /// What a glow write left in a material: the same material, untouched since (its revision), with
+  /// the same keyword, property, colour and intensity needs no new write.
+  struct DrivenEmission {
+    const engine::Material* material = nullptr;
+    uint64_t revision = 0;
+    engine::Color color;
+    float intensity = 0.0f;
+    std::string keyword, property;
+  };
+  /// Sets the glow of one material slot from the light's current intensity (skipped when the
+  /// slot still shows exactly that glow: a lamp at rest costs no material writes).
   void DriveEmission(engine::MeshRenderer* renderer, int index, std::shared_ptr<engine::Material>& material,
                      const engine::Color& color, const std::string& keyword, const std::string& colorProperty,
-                     float lightIntensity);
+                     float lightIntensity, DrivenEmission& driven);
   /// Flare brightness from the angle and distance to the main camera.
   void LensFlareStep(engine::Light* light);
   /// Starts the once-a-second camera lookup (again after the object was switched off and on,
@@ -110,6 +120,8 @@ class NUVEK_Light : public NUVEK_Component {
   void StartCameraLookup();
 
   bool started_ = false;                 ///< the start step has run
+  DrivenEmission driven_;                ///< last glow written to emissiveMaterial
+  std::vector<DrivenEmission> drivenAdditional_;  ///< the same for each additional record
   engine::RoutineId cameraLookup_ = 0;   ///< the repeating camera lookup
 };
 

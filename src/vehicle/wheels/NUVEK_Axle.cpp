@@ -75,8 +75,9 @@ void NUVEK_Axle::OnFrame() {
 void NUVEK_Axle::OnPhysicsStep() {
   NUVEK_WheelCollider* left = leftWheelCollider.get();
   NUVEK_WheelCollider* right = rightWheelCollider.get();
-  if (left) left->connectedAxle = this;
-  if (right) right->connectedAxle = this;
+  // Set once: making a reference from a pointer costs more than the comparison.
+  if (left && left->connectedAxle.get() != this) left->connectedAxle = this;
+  if (right && right->connectedAxle.get() != this) right->connectedAxle = this;
 
   // Steering moves towards the target at steerSpeed × 150 degrees per second.
   const float target = steerInput * maxSteerAngle;

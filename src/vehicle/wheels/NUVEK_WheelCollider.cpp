@@ -304,11 +304,13 @@ void NUVEK_WheelCollider::OnFrame() {
   wheelRotation = std::fmod(wheelRotation + wc->rpm() * kRpmToDegreesPerSecond * engine::Time::deltaTime(), 360.0f);
   model->SetPositionAndRotation(p, transform()->rotation() * Quaternion::Euler(wheelRotation, wc->steerAngle, 0.0f));
 
+  // Offset, camber and caster of zero leave the pose as it is: no second write of the model.
+  if (offset == 0.0f && camber == 0.0f && caster == 0.0f) return;
   const bool left = IsLeftWheel();
   const Vector3 right = transform()->right();
-  model->SetPosition(model->position() + (left ? right * offset : right * -offset));
-  model->RotateAround(model->position(), transform()->forward(), left ? -camber : camber);
-  model->RotateAround(model->position(), right, left ? -caster : caster);
+  if (offset != 0.0f) model->SetPosition(model->position() + (left ? right * offset : right * -offset));
+  if (camber != 0.0f) model->RotateAround(model->position(), transform()->forward(), left ? -camber : camber);
+  if (caster != 0.0f) model->RotateAround(model->position(), right, left ? -caster : caster);
 }
 
 // ---- physics step ------------------------------------------------------------------------------

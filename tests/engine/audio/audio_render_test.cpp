@@ -183,6 +183,52 @@ TEST_F(AudioRenderTest, WorldFramesPaceTheFile) {
   EXPECT_GT(Rms(left, static_cast<size_t>(1.5 * kRate), 22050), 0.05);
 }
 
+// The Doppler shift heard in the file: the source's Doppler level (0.5, as the vehicles' sounds
+// use) scales its motion against the listener. A listener riding along with the source (the chase
+// camera behind its car) hears the tone unshifted at any speed; one standing still hears a car
+// driving away at 30 m/s lowered as if it went at 15 m/s.
+TEST_F(AudioRenderTest, TheDopplerShiftComesFromTheMotionAgainstTheListener) {
+  constexpr double kTone = 1000.0, kSound = 343.3, kSpeed = 30.0;  // Hz, m/s (OpenAL's), m/s
+  struct Case {
+    const char* what;
+    bool listenerRides;
+    double expected;  // heard / played
+  };
+  const Case cases[] = {
+      {"riding along", true, 1.0},
+      {"standing still", false, kSound / (kSound + 0.5 * kSpeed)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = audiotest::TempPath(std::string("doppler-") + (c.listenerRides ? "ride" : "stand") + ".wav");
+    ASSERT_TRUE(AudioDevice::Init(AudioOutputMode::WaveFile(path)));
+    {
+      World world;
+      GameObject* car = world.CreateObject("Car");
+      auto* s = world.CreateObject("Engine")->AddComponent<AudioSource>();
+      s->transform()->SetParent(car->transform(), false);
+      s->transform()->SetLocalPosition({0, 0, 5});  // 5 m ahead of the car's origin
+      s->SetClip(Tone(1.0, kTone));
+      s->SetLoop(true);
+      s->SetSpatialBlend(1.0f);
+      s->SetDopplerLevel(0.5f);
+      GameObject* camera = world.CreateObject("Camera");
+      camera->AddComponent<AudioListener>();
+      if (c.listenerRides) camera->transform()->SetParent(car->transform(), false);
+      s->Play();
+      for (int i = 0; i < 90; ++i) {
+        car->transform()->SetPosition({0, 0, static_cast<float>(kSpeed * kFrame * (i + 1))});
+        world.Frame(kFrame);
+      }
+    }
+    AudioDevice::Shutdown();
+    const auto left = ReadLeft(path);
+    ASSERT_GE(left.size(), static_cast<size_t>(1.5 * kRate));
+    const double hz = audiotest::DominantHz(Slice(left, 22050, 32768), kRate, 500, 2000);  // from 0.5 s in
+    EXPECT_NEAR(hz / kTone, c.expected, 0.004);
+  }
+}
+
 // After the file is closed, voices keep real time again, going on from where game time had left them.
 TEST_F(AudioRenderTest, TheClockHandsBackToRealTimeWithoutAJump) {
   ASSERT_TRUE(AudioDevice::Init(AudioOutputMode::WaveFile(audiotest::TempPath("paced-handback.wav"))));

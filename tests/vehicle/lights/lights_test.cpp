@@ -216,6 +216,33 @@ TEST_F(LightsTest, LowBeamsFadeInAndOutWithTheSwitchAndTheGlowFollows) {
   EXPECT_NEAR(m->GetColor("_EmissionColor").r, 0.0f, 1e-3f);
 }
 
+// A lamp at rest leaves its material alone (no write every frame), yet whatever else writes the
+// glow is set right again on the next frame, as when the lamp wrote every frame.
+TEST_F(LightsTest, ALampAtRestWritesNoGlowButMendsAForeignWrite) {
+  NUVEK_Light* lamp = AddLamp("HeadL", Type::Headlight_LowBeam);
+  lamp->emissiveRenderer = lamp->gameObject()->AddComponent<MeshRenderer>();
+  Spawn();
+  Lamp("HeadL")->GetComponent<MeshRenderer>()->sharedMaterials = {std::make_shared<Material>("HeadGlow")};
+  lights->lowBeamHeadlights = true;
+  Frames(60);  // fully lit and settled
+  Material* m = Lamp("HeadL")->GetComponent<MeshRenderer>()->sharedMaterial(0);
+  ASSERT_NE(m, nullptr);
+  const uint64_t settled = m->revision();
+  Frames(5);
+  EXPECT_EQ(m->revision(), settled) << "an unchanged glow is not written again";
+
+  m->SetColor("_EmissionColor", Color::black());
+  m->DisableKeyword("_EMISSION");
+  world.Frame(kFrame);
+  EXPECT_TRUE(m->IsKeywordEnabled("_EMISSION"));
+  EXPECT_NEAR(m->GetColor("_EmissionColor").r, 1.0f, 1e-3f) << "the lamp's glow is back";
+
+  Lamp("HeadL")->emissiveColor = Color(0.0f, 1.0f, 0.0f, 1.0f);
+  world.Frame(kFrame);
+  EXPECT_NEAR(m->GetColor("_EmissionColor").g, 1.0f, 1e-3f) << "a new colour is written at once";
+  EXPECT_NEAR(m->GetColor("_EmissionColor").r, 0.0f, 1e-3f);
+}
+
 TEST_F(LightsTest, AdditionalGlowRecordsUseTheirOwnColourAndSkipBadOnes) {
   NUVEK_Light* lamp = AddLamp("Tail", Type::Taillight);
   auto* body = t->AddObject("Body", model)->AddComponent<MeshRenderer>();
