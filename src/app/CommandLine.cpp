@@ -54,7 +54,7 @@ bool ParseWhole(const std::string& option, const std::string& text, uint64_t min
 }  // namespace
 
 const std::vector<std::string>& VehicleNames() {
-  static const std::vector<std::string> names{"sedan", "truck"};
+  static const std::vector<std::string> names{"sedan", "coupe", "truck", "pickup", "police"};
   return names;
 }
 

@@ -38,7 +38,7 @@ TEST(CommandLineTest, NumbersAreWholeAndInRangeAndVehiclesAreKnown) {
       {{"--size", "1280x"}, "--size height"},
       {{"--size", "1280"}, "WIDTHxHEIGHT"},
       {{"--size", "32x32"}, "--size width"},
-      {{"--vehicle", "bicycle"}, "there is no vehicle \"bicycle\" (known: sedan, truck)"},
+      {{"--vehicle", "bicycle"}, "there is no vehicle \"bicycle\" (known: sedan, coupe, truck, pickup, police)"},
   };
   for (const auto& c : bad) {
     AppOptions o;
@@ -56,6 +56,11 @@ TEST(CommandLineTest, NumbersAreWholeAndInRangeAndVehiclesAreKnown) {
   EXPECT_EQ(o.width, 16384);
   EXPECT_EQ(o.height, 64);
   EXPECT_EQ(o.vehicle, "truck");
+  // Every vehicle of the garage's list drives in the scenarios.
+  for (const char* name : {"sedan", "coupe", "truck", "pickup", "police"}) {
+    AppOptions each;
+    EXPECT_TRUE(Parse({"--vehicle", name}, each, error)) << error;
+  }
 }
 
 // A headless run of the test track that writes `set` into its options.
