@@ -41,10 +41,10 @@ def ref(path):
     return "@" + path
 
 
-def label(name, y, size=26, anchor="UpperCenter", x=0, pivot=(0.5, 1), anchors=(0.5, 1)):
+def label(name, y, size=26, anchor="UpperCenter", x=0, pivot=(0.5, 1), anchors=(0.5, 1), width=420):
     return {"name": name, "components": [
         {"type": "RectTransform", "anchorMin": list(anchors), "anchorMax": list(anchors), "pivot": list(pivot),
-         "anchoredPosition": [x, y], "sizeDelta": [420, 36]},
+         "anchoredPosition": [x, y], "sizeDelta": [width, 36]},
         {"type": "Text", "text": "", "fontSize": size, "color": [1, 0.97, 0.85, 1], "alignment": anchor}]}
 
 
@@ -147,7 +147,9 @@ def scene():
         {"type": "TrailerJob", "trailer": ref("Depot Trailers/Trailer " + j["name"]),
          "destination": ref("Destinations/" + j["goal"]), "reward": j["reward"], "completionDistance": 10,
          "distanceText": ref("Job Canvas/Distance " + j["name"])}]} for j in JOBS]
-    labels = [label("Money", -84, 30, "UpperRight", -24, (1, 1), (1, 1))]
+    # The money sits left of the driving screen's top-right buttons (options, camera, lights, hazard;
+    # 280 px wide), level with them, clear of the distance labels at the top centre.
+    labels = [label("Money", -16, 30, "UpperRight", -292, (1, 1), (1, 1), width=150)]
     labels += [label("Distance " + j["name"], -14 - 34 * i) for i, j in enumerate(JOBS)]
     tx, tz, th = TRUCK_START
     return {"name": "Harbour", "objects": [
