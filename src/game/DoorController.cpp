@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/PlayerCar.h"
 #include "engine/core/TypeRegistry.h"
 
 void DoorController::Reflect(engine::Reflector& r) {
@@ -42,5 +46,16 @@ engine::Routine DoorController::RotateDoor() {
   }
 }
 
+void DoorButton::ToggleActiveCarDoors() {
+  engine::GameObject* car = FindPlayerCar(world());
+  if (!car) {
+    engine::Log::Warning("No car tagged as PlayerCar found!");
+    return;
+  }
+  for (DoorController* d : car->GetComponentsInChildren<DoorController>()) d->ToggleDoor();
+}
+
 NUVEK_REGISTER_COMPONENT(DoorController);
+NUVEK_REGISTER_COMPONENT(DoorButton);
+NUVEK_REGISTER_METHOD(DoorButton, ToggleActiveCarDoors);
 NUVEK_REGISTER_METHOD(DoorController, ToggleDoor);

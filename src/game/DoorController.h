@@ -29,3 +29,10 @@ class DoorController : public engine::Component {
   void Reflect(engine::Reflector& r) override;
   void OnStart() override;
 };
+
+/// The interface button of the doors: swings every door of the car tagged "PlayerCar" (a car
+/// without doors is left alone).
+class DoorButton : public engine::Component {
+ public:
+  void ToggleActiveCarDoors();
+};

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "game/PlayerCar.h"
 
 namespace {
 void SetLocalY(engine::Transform* t, float y) {
@@ -37,7 +38,7 @@ void FrontBounce::OnLateFrame() {
 }
 
 void BounceButton::ToggleActiveCarBounce() {
-  engine::GameObject* car = world()->FindWithTag("PlayerCar");
+  engine::GameObject* car = FindPlayerCar(world());
   if (!car) {
     engine::Log::Warning("No car tagged as PlayerCar found!");
     return;

@@ -276,7 +276,7 @@ def settings_panel(root):
 
 def gadget_buttons():
     """The car gadgets' buttons, top left under the driving aids: the front bounce of the player's
-    car and a two-second front pump (the front bump is the B key)."""
+    car, a two-second front pump and its doors (the front bump is the B key)."""
     def click(name, component, method):
         return {"type": "Button", "onClick": {"calls": [{"target": "@Gadgets/" + name, "component": component,
                                                          "method": method}]}}
@@ -287,6 +287,9 @@ def gadget_buttons():
         round_button("Pump Button", (104, -104), (0, 1),
                      [{"type": "FrontPumpController", "pumpDuration": 2},
                       click("Pump Button", "FrontPumpController", "ActivateFrontPump")], caption="PMP"),
+        round_button("Doors Button", (174, -104), (0, 1),
+                     [{"type": "DoorButton"}, click("Doors Button", "DoorButton", "ToggleActiveCarDoors")],
+                     caption="DRS"),
     ])
 
 
