@@ -1,6 +1,6 @@
 #pragma once
 // The front bounce: while on, both front wheel models ride up and down together on a sine of game
-// time; while off, they sit at the heights they had at start. BounceButton flips it on the
+// time about their start places; turned off, they go back to their start heights. BounceButton flips it on the
 // player's car.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -24,6 +24,13 @@ class FrontBounce : public engine::Component {
   void OnStart() override;
   /// Late, after the wheels have placed their models this frame, so the bounce shows.
   void OnLateFrame() override;
+
+ private:
+  engine::Vector3 startFL_{}, startFR_{};  ///< m, the models' local places at start
+  bool wasBouncing_ = false;               ///< bounced last frame
+  const engine::Transform* startParents_[2] = {nullptr, nullptr};  ///< the models' parents when taken
+
+  void RememberStart();
 };
 
 /// The interface button of the bounce: flips the bounce of the car tagged "PlayerCar".
