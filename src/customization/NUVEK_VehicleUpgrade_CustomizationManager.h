@@ -22,7 +22,15 @@ class NUVEK_VehicleUpgrade_CustomizationManager : public NUVEK_UpgradeComponent 
   bool frontPumpEnabled = false;
   float frontPumpStrength = 0.1f;
   float frontPumpSpeed = 25.0f;
-  float frontPumpTimer = 0.0f;  ///< s
+  float frontPumpTimer = 0.0f;  ///< phase of the pump's sine, rad; grows while pumping, never reset
+
+  /// One pump step (each frame while the pump is on): the front springs' rest position swings by
+  /// frontPumpStrength about the record's front ride height.
+  void PumpFrontSuspension();
+  /// A 3-second pump.
+  void ToggleFrontPump();
+  engine::Routine BounceForSeconds(float duration);
+  void OnFrame() override;
 
   /// Starts the apply routine: at the end of this frame the record's settings reach the vehicle.
   void Initialize() override;

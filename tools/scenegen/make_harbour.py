@@ -41,10 +41,10 @@ def ref(path):
     return "@" + path
 
 
-def label(name, y, size=26, anchor="UpperCenter", x=0, pivot=(0.5, 1), anchors=(0.5, 1)):
+def label(name, y, size=26, anchor="UpperCenter", x=0, pivot=(0.5, 1), anchors=(0.5, 1), width=420):
     return {"name": name, "components": [
         {"type": "RectTransform", "anchorMin": list(anchors), "anchorMax": list(anchors), "pivot": list(pivot),
-         "anchoredPosition": [x, y], "sizeDelta": [420, 36]},
+         "anchoredPosition": [x, y], "sizeDelta": [width, 36]},
         {"type": "Text", "text": "", "fontSize": size, "color": [1, 0.97, 0.85, 1], "alignment": anchor}]}
 
 
@@ -110,6 +110,36 @@ def customization_pad(x, z):
     ]}
 
 
+def touch_area(name, role, x_min, x_max):
+    # A faint panel over one side of the screen that a finger drags on in the first-person view.
+    return {"name": name, "components": [
+        {"type": "RectTransform", "anchorMin": [x_min, 0], "anchorMax": [x_max, 0.8], "sizeDelta": [0, 0]},
+        {"type": "Image", "color": [1, 1, 1, 0.04], "raycastTarget": True},
+        {"type": "FPPTouchArea", "areaRole": role}]}
+
+
+def first_person_rig(x, z):
+    # The walker waits beside the truck's start, hidden until F: a capsule with the camera at eye
+    # height; the camera carries the touch areas of the view (walk on the left half, look on the
+    # right), so they are there exactly while the view is.
+    touch = {"name": "FPP Touch Canvas", "components": [
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1, "sortOrder": 2},
+        {"type": "RectTransform"}],
+        "children": [touch_area("Walk Area", "Walk", 0, 0.5), touch_area("Look Area", "Look", 0.5, 1)]}
+    return [
+        {"name": "FPP Controller", "active": False, "position": [x, 0.05, z], "rotation": [0, 70, 0], "components": [
+            {"type": "CharacterController", "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]},
+            {"type": "PlayerMovement", "moveSpeed": 5, "mouseSensitivity": 2,
+             "playerCamera": "@FPP Controller/FPP Camera"}],
+         "children": [{"name": "FPP Camera", "position": [0, 1.65, 0], "components": [
+             {"type": "Camera", "fieldOfView": 65, "nearClipPlane": 0.05, "farClipPlane": 900, "isMain": True},
+             {"type": "AudioListener"}], "children": [touch]}]},
+        {"name": "NUVEK_FPPManager", "components": [
+            {"type": "NUVEK_FPPManager", "fppCamera": "@FPP Controller/FPP Camera",
+             "fppController": "@FPP Controller", "enableAtStart": False}]},
+    ]
+
+
 def scene():
     trailers = [{"name": "Trailer " + j["name"], "template": "vehicles/Trailer",
                  "position": [j["at"][0], TRAILER_Y, j["at"][1]], "rotation": [0, j["at"][2], 0]} for j in JOBS]
@@ -117,7 +147,9 @@ def scene():
         {"type": "TrailerJob", "trailer": ref("Depot Trailers/Trailer " + j["name"]),
          "destination": ref("Destinations/" + j["goal"]), "reward": j["reward"], "completionDistance": 10,
          "distanceText": ref("Job Canvas/Distance " + j["name"])}]} for j in JOBS]
-    labels = [label("Money", -84, 30, "UpperRight", -24, (1, 1), (1, 1))]
+    # The money sits left of the driving screen's top-right buttons (options, camera, lights, hazard;
+    # 280 px wide), level with them, clear of the distance labels at the top centre.
+    labels = [label("Money", -16, 30, "UpperRight", -292, (1, 1), (1, 1), width=150)]
     labels += [label("Distance " + j["name"], -14 - 34 * i) for i, j in enumerate(JOBS)]
     tx, tz, th = TRUCK_START
     return {"name": "Harbour", "objects": [
@@ -150,6 +182,7 @@ def scene():
             {"type": "NUVEK_CinematicCamera", "pivot": "@NUVEK_CinematicCamera/Pivot"}],
          "children": [{"name": "Pivot", "position": [0, 1.2, 0],
                        "components": [{"type": "NUVEK_FOVForCinematicCamera", "FOV": 30}]}]},
+        *first_person_rig(tx - 5, tz - 2),
         {"name": "Start", "components": [{"type": "StartPlayerVehicle", "vehicle": "@Truck", "engineRunning": True,
                                           "lowBeams": False}]},
         {"name": "Driving Canvas", "template": "ui/DrivingCanvas"},

@@ -284,6 +284,25 @@ def settings_panel(root):
                 ]), rebind_panel(root)])
 
 
+def gadget_buttons():
+    """The car gadgets' buttons, top left under the driving aids: the front bounce of the player's
+    car, a two-second front pump and its doors (the front bump is the B key)."""
+    def click(name, component, method):
+        return {"type": "Button", "onClick": {"calls": [{"target": "@Gadgets/" + name, "component": component,
+                                                         "method": method}]}}
+    return node("Gadgets", rect(stretch=True, size=(0, 0)), children=[
+        round_button("Bounce Button", (34, -104), (0, 1),
+                     [{"type": "BounceButton"}, click("Bounce Button", "BounceButton", "ToggleActiveCarBounce")],
+                     caption="BNC"),
+        round_button("Pump Button", (104, -104), (0, 1),
+                     [{"type": "FrontPumpController", "pumpDuration": 2},
+                      click("Pump Button", "FrontPumpController", "ActivateFrontPump")], caption="PMP"),
+        round_button("Doors Button", (174, -104), (0, 1),
+                     [{"type": "DoorButton"}, click("Doors Button", "DoorButton", "ToggleActiveCarDoors")],
+                     caption="DRS"),
+    ])
+
+
 def canvas(root):
     dashboard = node("Dashboard", rect(stretch=True, size=(0, 0)), children=[
         node("Cluster", rect((0, 6), (460, 250), (0.5, 0), (0.5, 0)), children=[
@@ -341,7 +360,7 @@ def canvas(root):
     return {"name": "Driving Canvas",
             "components": [{"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
                             "safeMargins": [20, 8, 20, 8]}, {"type": "RectTransform"}, manager, mobile_bridge()],
-            "children": [mobile_controls(), dashboard, settings_panel(root)]}
+            "children": [mobile_controls(), dashboard, gadget_buttons(), settings_panel(root)]}
 
 
 if __name__ == "__main__":

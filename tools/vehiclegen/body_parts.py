@@ -25,7 +25,7 @@ def joint(anchor, axis, motions, linear=0.0, low_x=0.0, high_x=0.0, y=0.0, z=0.0
 
 
 def panel(name, kind, mesh, material, position, mass, box_center, box_size, joint_node, mirrored=False,
-          rotation=(0, 0, 0), strength=100, loose_point=50):
+          rotation=(0, 0, 0), strength=100, loose_point=50, swing=None):
     drawn = {"type": "MeshRenderer", "mesh": mesh, "sharedMaterials": [material]}
     node = {
         "name": name,
@@ -39,7 +39,18 @@ def panel(name, kind, mesh, material, position, mass, box_center, box_size, join
             {"type": "NUVEK_DetachablePart", "partType": kind, "strength": strength, "loosePoint": loose_point},
         ],
     }
-    if mirrored:
+    if swing:
+        # A door the player can swing open (DoorController): its drawn panel hangs on a hinge at the
+        # door's front edge; the collider and the joint stay shut, it is a show-off.
+        hinge_x, angle = swing
+        drawn_node = {"name": name + "_Panel", "layer": "NUVEK_DetachablePart", "position": [-hinge_x, 0, 0],
+                      "components": [drawn]}
+        if mirrored:
+            drawn_node["scale"] = [-1, 1, 1]
+        node["children"] = [{"name": name + "_Hinge", "layer": "NUVEK_DetachablePart", "position": [hinge_x, 0, 0],
+                             "components": [{"type": "DoorController", "openAngle": angle, "openSpeed": 3}],
+                             "children": [drawn_node]}]
+    elif mirrored:
         node["children"] = [{"name": name + "_Panel", "layer": "NUVEK_DetachablePart", "scale": [-1, 1, 1],
                              "components": [drawn]}]
     else:
@@ -69,7 +80,8 @@ def sedan_panels(paint):
         for side, sx in (("L", -1), ("R", 1)):
             out.append(panel(f"Door_{door}_{side}", "Door", mesh, paint, (0, 0.68, z), 20,
                              [sx * 0.9, 0, -length / 2], [0.06, 0.55, length],
-                             joint([sx * 0.9, 0, 0], [0, 1, 0], loose_door, y=60), mirrored=side == "R"))
+                             joint([sx * 0.9, 0, 0], [0, 1, 0], loose_door, y=60), mirrored=side == "R",
+                             swing=(sx * 0.9, -sx * 65)))
     return out
 
 
@@ -82,7 +94,8 @@ def truck_panels(paint):
     for side, sx in (("L", -1), ("R", 1)):
         out.append(panel(f"Door_{side}", "Door", "meshes/truck_door", paint, (0, 1.6, 2.4), 30,
                          [sx * 1.1, 0, -0.425], [0.06, 1.45, 0.85],
-                         joint([sx * 1.1, 0, 0], [0, 1, 0], loose_door, y=70), mirrored=side == "R"))
+                         joint([sx * 1.1, 0, 0], [0, 1, 0], loose_door, y=70), mirrored=side == "R",
+                         swing=(sx * 1.1, -sx * 70)))
     return out
 
 

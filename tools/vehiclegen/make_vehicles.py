@@ -233,6 +233,17 @@ def fuel_tank(s):
                                                 "fuelConsumption": 20, "stopEngine": True}]}
 
 
+def gadgets(s):
+    """The show-off gadgets on the root: the front bounce on the front wheel models and the front
+    bump (key B) at the front axle."""
+    front = s["axles"][0]["name"]
+    return [
+        {"type": "FrontBounce", "frontLeftWheel": f"@Model/{front}_WheelCollider_L_Model",
+         "frontRightWheel": f"@Model/{front}_WheelCollider_R_Model", "bounceHeight": 0.15, "bounceSpeed": 6},
+        {"type": "CarFrontBump", "bumpForce": s["mass"] * 0.5, "frontAxle": f"@Axles/{front}"},
+    ]
+
+
 def vehicle(figures):
     # The vehicle's origin sits originHeight above the ground, inside the body, so that line casts
     # from the origin (camera occlusion) start clear of the road. Figures below are from the ground.
@@ -280,7 +291,7 @@ def vehicle(figures):
             {"type": "Rigidbody", "mass": s["mass"], "drag": 0.01, "angularDrag": 0.1,
              "interpolation": "Interpolate"},
             {"type": "NUVEK_CarController"},
-        ],
+        ] + gadgets(s),
         "children": [
             {"name": "Body", "tag": "Player", "layer": "NUVEK_Vehicle",
              "components": [{"type": "BoxCollider", "center": s["bodyCenter"], "size": s["bodySize"],

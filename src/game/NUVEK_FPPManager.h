@@ -1,0 +1,24 @@
+#pragma once
+// Switches between the vehicle system's player camera and the first-person rig (a camera object
+// and a walking-controller object): F toggles, Escape frees the cursor and keeps the view. The
+// vehicle itself is left as it is; only the cameras and the cursor change.
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+class NUVEK_FPPManager : public engine::Component {
+ public:
+  // --- authored ------------------------------------------------------------------------------
+  engine::Ref<engine::GameObject> fppCamera;      ///< the first-person camera object
+  engine::Ref<engine::GameObject> fppController;  ///< the walking-controller object
+  bool enableAtStart = false;                     ///< start in first person
+  // --- run-time state ------------------------------------------------------------------------
+  bool isActive = false;  ///< what the F key toggles (the start does not set it)
+
+  /// First person on (true) or back to the vehicle's camera (false).
+  void ActivateFPP(bool enable);
+
+  void Reflect(engine::Reflector& r) override;
+  void OnStart() override;
+  void OnFrame() override;
+};
