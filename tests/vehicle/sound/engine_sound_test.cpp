@@ -160,8 +160,10 @@ TEST_F(SoundTest, TurboFollowsBoostAndBlowOffFiresOnlyWhenIdle) {
   ASSERT_TRUE(blow->IsPlaying());
   EXPECT_FLOAT_EQ(blow->volume(), 0.2f);
 
-  std::this_thread::sleep_for(std::chrono::milliseconds(60));
-  const float playedFor = blow->time();
+  // The output plays in real time: wait (on a loaded machine, longer) until some of it has played.
+  float playedFor = 0.0f;
+  for (int i = 0; i < 300 && (playedFor = blow->time()) <= 0.03f; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   ASSERT_GT(playedFor, 0.03f);
   world.Frame(0.02f);
   EXPECT_GE(blow->time(), playedFor) << "a blow-out while it plays is ignored, not restarted";
