@@ -56,6 +56,15 @@ NUVEK_FuelTank* NUVEK_OtherAddons::FuelTank() {
 }
 void NUVEK_OtherAddons::SetFuelTank(NUVEK_FuelTank* v) { _fuelTank = v; }
 
+// The driving screen's fuel gauge reads the tank through the add-on holder.
+static const bool nuvekFuelFillReader = [] {
+  NUVEK_OtherAddons::fuelFillReader = [](NUVEK_OtherAddons& addons) {
+    NUVEK_FuelTank* tank = addons.FuelTank();
+    return tank ? tank->fuelTankFillAmount : 0.0f;
+  };
+  return true;
+}();
+
 static const bool nuvekFuelTankKind = NUVEK_AddKind(
     typeid(NUVEK_FuelTank),
     {.file = [](NUVEK_Component* c, NUVEK_CarController* v) {

@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "customization/NUVEK_FuelTank.h"
 #include "engine/core/Asset.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "vehicle/framework/NUVEK_OtherAddons.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "interface/NUVEK_UI_DashboardSlider.h"
@@ -111,6 +113,17 @@ TEST_F(DrivingInterface, WithoutNitrousOrFuelTankBothGaugesReadEmpty) {
   Frames(1);
   EXPECT_EQ(nos->fillAmount, 0.0f);
   EXPECT_EQ(gas->fillAmount, 0.0f);
+}
+
+TEST_F(DrivingInterface, FuelGaugeReadsTheTanksFill) {
+  engine::GameObject* addons = world.CreateObject("OtherAddons", car.root->transform());
+  addons->AddComponent<NUVEK_OtherAddons>();
+  auto* tank = world.CreateObject("FuelTank", addons->transform())->AddComponent<NUVEK_FuelTank>();
+  Interface();
+  Frames(1);  // the tank takes its full size at start
+  tank->fuelTankCapacity = 0.5f * tank->fuelTankCapacityDefault;
+  Frames(2);
+  EXPECT_NEAR(gas->fillAmount, 0.5f, 0.01f);
 }
 
 TEST_F(DrivingInterface, WhenThePlayersVehicleGoesAwayTheScreenKeepsOrHidesAsTheSceneAsks) {

@@ -170,8 +170,7 @@ void NUVEK_UIManager::OnLateFrame() {
   NUVEK_OtherAddons* addons = car->OtherAddonsManager();
   NUVEK_Nos* nos = addons ? addons->Nos() : nullptr;
   Fill(NOS, nos ? nos->amount : 0.0f);
-  // The fuel tank keeps no fill level yet: the gauge reads empty until it does.
-  Fill(gas, 0.0f);
+  Fill(gas, addons ? addons->FuelFillAmount() : 0.0f);
 
   Say(speedText, engine::FormatFixed(car->speed, 0));
   Say(RPMText, engine::FormatFixed(car->engineRPM, 0));

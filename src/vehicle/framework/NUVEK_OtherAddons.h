@@ -37,6 +37,11 @@ class NUVEK_OtherAddons : public NUVEK_Component {
   /// Defined with the fuel tank (customization/NUVEK_FuelTank.cpp).
   NUVEK_FuelTank* FuelTank();
   void SetFuelTank(NUVEK_FuelTank* v);
+  /// The fuel tank's fill ratio (0..1), 0 without a tank: for the driving screen's gauge. The fuel
+  /// tank lives above the vehicle package, so its own file plugs in the reading (`fuelFillReader`);
+  /// without it linked in every vehicle reads as having no tank.
+  float FuelFillAmount() { return fuelFillReader ? fuelFillReader(*this) : 0.0f; }
+  static inline float (*fuelFillReader)(NUVEK_OtherAddons&) = nullptr;
   NUVEK_BodyTilt* BodyTilt();
   void SetBodyTilt(NUVEK_BodyTilt* v);
 
