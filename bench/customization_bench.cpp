@@ -16,16 +16,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "vehicle/framework/NUVEK_CarController.h"
+#include "GameResources.h"
 
 namespace {
 
 void BM_ApplyLoadout(benchmark::State& state) {
   using namespace engine;
   Log::SetEcho(false);
-  std::vector<std::string> roots = {NUVEK_SOURCE_RESOURCES};
-  const std::string generated = (std::filesystem::path(NUVEK_BINARY_DIR) / "generated").string();
-  if (std::filesystem::is_directory(generated)) roots.push_back(generated);
-  Assets::SetRoots(roots);
+  UseGameResources();
   Time::Reset();
   auto world = std::make_unique<World>();
   auto sedan = Assets::Load<Template>("vehicles/Sedan");

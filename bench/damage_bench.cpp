@@ -20,6 +20,7 @@
 #include "vehicle/addons/NUVEK_Damage.h"
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
+#include "GameResources.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ void BM_DamageDent(benchmark::State& state) {
   using namespace engine;
   const int variant = static_cast<int>(state.range(0));
   Log::SetEcho(false);
-  std::vector<std::string> roots = {NUVEK_SOURCE_RESOURCES};
-  const std::string generated = (std::filesystem::path(NUVEK_BINARY_DIR) / "generated").string();
-  if (std::filesystem::is_directory(generated)) roots.push_back(generated);
-  Assets::SetRoots(roots);
+  UseGameResources();
   Time::Reset();
   auto world = std::make_unique<World>();
   GameObject* ground = world->CreateObject("Ground");

@@ -22,6 +22,7 @@
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
 #include "vehicle/wheels/NUVEK_WheelCollider.h"
+#include "GameResources.h"
 
 namespace {
 
@@ -45,10 +46,7 @@ void BM_TwentyCarsSliding(benchmark::State& state) {
   using namespace engine;
   const bool background = state.range(0) == 1;
   Log::SetEcho(false);
-  std::vector<std::string> roots = {NUVEK_SOURCE_RESOURCES};
-  const std::string generated = (std::filesystem::path(NUVEK_BINARY_DIR) / "generated").string();
-  if (std::filesystem::is_directory(generated)) roots.push_back(generated);
-  Assets::SetRoots(roots);
+  UseGameResources();
   Time::Reset();
   auto world = std::make_unique<World>();
   if (!world->LoadScene("Test Track")) {

@@ -22,6 +22,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "vehicle/framework/NUVEK_CarController.h"
+#include "GameResources.h"
 
 namespace {
 
@@ -30,14 +31,6 @@ using bench::Slot;
 
 constexpr int kSettleSteps = 100;    // steps before timing: the cars sit down on their springs
 constexpr int kBaselineSteps = 500;  // ray-cast steps timed for the ratio
-
-// The game's resource folders, as the executable finds them from the build.
-void UseGameResources() {
-  std::vector<std::string> roots = {NUVEK_SOURCE_RESOURCES};
-  const std::string generated = (std::filesystem::path(NUVEK_BINARY_DIR) / "generated").string();
-  if (std::filesystem::is_directory(generated)) roots.push_back(generated);
-  engine::Assets::SetRoots(roots);
-}
 
 // Microseconds per vehicle and step of Bullet's ray-cast vehicle for `cars` cars.
 double RaycastMicroseconds(int cars) {
