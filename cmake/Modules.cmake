@@ -4,6 +4,12 @@ target_compile_options(nuvek_flags INTERFACE -Wall -Wextra -Wpedantic -Wno-missi
 if(NUVEK_WERROR)
   target_compile_options(nuvek_flags INTERFACE -Werror)
 endif()
+# GCC 12 at -O3 (Release) reports std::string's own inlined memcpy in `"R" + text` and the like as
+# overlapping (-Wrestrict, GCC bug 105329, mended in GCC 13). It is the library's code, not ours,
+# and it comes and goes with inlining, so that one warning is off for GCC 12 only.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(nuvek_flags INTERFACE -Wno-restrict)
+endif()
 if(NUVEK_SANITIZE)
   # -O1 and line tables only (-g1), as the sanitizers advise: stack traces keep functions, files
   # and lines, and the build takes about half the time of -O2 -g.
