@@ -180,6 +180,8 @@ TEST_F(OtherSoundsRender, CrashIntoABarrierMakesAnImpact) {
   world.Frame(kDt);
   body->SetVelocity({0.0f, 0.0f, 12.0f});  // 43 km/h into the barrier, which it reaches after 0.4 s
   world.RunFor(1.5f, kDt);
+  // Asked before the recording is finished, which ends the vehicle with the world.
+  const bool reached = audio->crashSound && audio->crashSound->audioSource;
   std::vector<double> mono;
   double rate = 0;
   Finish(path, mono, rate);
@@ -188,7 +190,7 @@ TEST_F(OtherSoundsRender, CrashIntoABarrierMakesAnImpact) {
   RecordProperty("rms_hit", std::to_string(hit));
   EXPECT_LT(before, 1e-4);
   EXPECT_GT(hit, 0.02) << "the impact is heard";
-  ASSERT_TRUE(audio->crashSound->audioSource) << "the collision reached the sound";
+  EXPECT_TRUE(reached) << "the collision reached the sound";
 }
 
 }  // namespace
