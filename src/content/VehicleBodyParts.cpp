@@ -118,16 +118,22 @@ Mesh SedanDoor(const char* name, float zFront, float zBack) {
 
 }  // namespace
 
+namespace {
+// The height of the sedan's bonnet or boot lid at (x, z): the superellipse top of the body falls
+// off toward the sides.
+float LidHeight(float x, float z) {
+  const float top = SedanTop(z);
+  const float s = std::fabs(x) / 0.9f;
+  return 0.3f + (top - 0.3f) * (0.5f + 0.5f * std::pow(1.0f - std::pow(s, 5.0f), 0.2f));
+}
+}  // namespace
+
 Mesh SedanHood() {
   return Grid("SedanHood", 28, 24,
               [](float u, float w) {
                 const float x = -kHoodHalf + 2.0f * kHoodHalf * u;
                 const float z = kHoodBack + (kHoodFront - kHoodBack) * w;
-                // The superellipse top falls off toward the sides.
-                const float top = SedanTop(z);
-                const float s = std::fabs(x) / 0.9f;
-                const float y = 0.3f + (top - 0.3f) * (0.5f + 0.5f * std::pow(1.0f - std::pow(s, 5.0f), 0.2f));
-                return Vector3{x, y + kGap - SedanTop(kHoodBack), z - kHoodBack};
+                return Vector3{x, LidHeight(x, z) + kGap - SedanTop(kHoodBack), z - kHoodBack};
               },
               {0, 1, 0});
 }
@@ -137,10 +143,7 @@ Mesh SedanTrunk() {
               [](float u, float w) {
                 const float x = -kHoodHalf + 2.0f * kHoodHalf * u;
                 const float z = kTrunkFront + (kTrunkBack - kTrunkFront) * w;
-                const float top = SedanTop(z);
-                const float s = std::fabs(x) / 0.9f;
-                const float y = 0.3f + (top - 0.3f) * (0.5f + 0.5f * std::pow(1.0f - std::pow(s, 5.0f), 0.2f));
-                return Vector3{x, y + kGap - SedanTop(kTrunkFront), z - kTrunkFront};
+                return Vector3{x, LidHeight(x, z) + kGap - SedanTop(kTrunkFront), z - kTrunkFront};
               },
               {0, 1, 0});
 }
