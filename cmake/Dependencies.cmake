@@ -1,4 +1,8 @@
 # Every library comes from Debian's packages (scripts/setup installs them).
+if(EMSCRIPTEN)
+  include(cmake/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SDL2 2.26 REQUIRED CONFIG)

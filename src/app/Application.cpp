@@ -36,6 +36,10 @@
 #include <cstring>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 using engine::Log;
 
 Application::Application(AppOptions options, const char* argv0) : options_(std::move(options)), argv0_(argv0) {}
@@ -210,6 +214,64 @@ bool Application::OpenWindow(bool offscreen, bool playerInput) {
   return true;
 }
 
+#ifdef __EMSCRIPTEN__
+// In a browser the page owns the loop: it calls one frame per display refresh
+// (requestAnimationFrame, so synced to the display and stopped while the page is hidden). This
+// function returns into the browser and never comes back; the frames run on the loop state below.
+namespace {
+struct WebLoop {
+  Application* app = nullptr;
+  int frames = -1;         ///< frames to run, -1 without end
+  bool fixedStep = false;  ///< 1/60 s a frame whatever the clock says
+  int frame = 0;
+  double lastMs = 0.0;     ///< page clock at the last frame
+  bool hidden = false;     ///< the page is in the background (set by the page)
+};
+WebLoop webLoop;
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void nuvek_web_hidden(int hidden) {
+  webLoop.hidden = hidden != 0;
+  // The page stops calling frames while hidden, so the sound is paused from here.
+  engine::AudioDevice::SetPause(webLoop.hidden);
+}
+
+void Application::WindowLoop(int frames, bool fixedStep) {
+  webLoop.app = this;
+  webLoop.frames = frames;
+  webLoop.fixedStep = fixedStep;
+  webLoop.frame = 0;
+  webLoop.lastMs = emscripten_get_now();
+  emscripten_set_main_loop_arg([](void* arg) { static_cast<Application*>(arg)->WebFrame(); }, this, 0, 1);
+}
+
+void Application::WebFrame() {
+  WebLoop& l = webLoop;
+  engine::RenderSystem* rs = world_->GetOrAddSystem<engine::RenderSystem>();
+  engine::Input::BeginFrame();
+  window_->PumpEvents();
+  if (window_->quitRequested() || (l.frames >= 0 && l.frame >= l.frames)) {
+    emscripten_cancel_main_loop();
+    return;
+  }
+  if (window_->resized()) {
+    rs->SetTargetSize(window_->drawableWidth(), window_->drawableHeight());
+    if (sdlInput_) sdlInput_->SetScreenSize(window_->drawableWidth(), window_->drawableHeight());
+  }
+  const double now = emscripten_get_now();
+  float dt = static_cast<float>((now - l.lastMs) / 1000.0);
+  l.lastMs = now;
+  if (l.fixedStep) dt = 1.0f / 60.0f;
+  // The game stands still while the page is in the background.
+  if (!l.fixedStep && l.hidden) return;
+  engine::Input::Update(dt);
+  world_->Frame(dt);
+  window_->Swap();
+  ++l.frame;
+}
+
+engine::World* WebWorld() { return webLoop.app ? webLoop.app->world_.get() : nullptr; }
+#else
 void Application::WindowLoop(int frames, bool fixedStep) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
@@ -251,6 +313,7 @@ void Application::WindowLoop(int frames, bool fixedStep) {
     }
   }
 }
+#endif
 
 int Application::RunScenario() {
   const Scenarios::Fn* fn = Scenarios::Find(options_.scenario);

@@ -35,6 +35,11 @@ class Application {
   bool OpenWindow(bool offscreen, bool playerInput = true);
   /// Runs frames in the window until quit or the frame limit; real time unless `fixedStep`.
   void WindowLoop(int frames, bool fixedStep);
+#ifdef __EMSCRIPTEN__
+  /// One frame of the browser's loop (WindowLoop hands the loop to the page).
+  void WebFrame();
+  friend engine::World* WebWorld();
+#endif
   /// Writes a file the player asked for (report, dump); false, with a message, when the file
   /// cannot be made or the disk takes less than all of it.
   static bool WriteOutput(const std::string& path, const std::string& text, const char* what);
@@ -49,3 +54,8 @@ class Application {
   bool screenshotSaved_ = false;   ///< --screenshot was written
   bool screenshotFailed_ = false;  ///< writing it was tried and failed (already reported)
 };
+
+#ifdef __EMSCRIPTEN__
+/// The world of the game the page runs (null before its loop starts), for the page's hooks.
+engine::World* WebWorld();
+#endif

@@ -3,6 +3,7 @@
 
 #include "app/Application.h"
 #include "app/CommandLine.h"
+#include "app/WebStartup.h"
 
 int main(int argc, char** argv) {
   AppOptions options;
@@ -19,6 +20,13 @@ int main(int argc, char** argv) {
     std::printf("nuvek %s\n", NUVEK_VERSION);
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's loop runs after main has returned into the browser: the game outlives this frame.
+  PrepareWebGame();
+  auto* app = new Application(options, argv[0]);
+  return app->Run();
+#else
   Application app(options, argv[0]);
   return app.Run();
+#endif
 }

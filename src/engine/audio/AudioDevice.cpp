@@ -228,6 +228,9 @@ void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 AlsaSetErrorHandler LoadedAlsaSetErrorHandler() {
   static const AlsaSetErrorHandler set = []() -> AlsaSetErrorHandler {
+#ifdef __EMSCRIPTEN__
+    return nullptr;  // a browser's sound is no ALSA
+#endif
     void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
     return alsa ? reinterpret_cast<AlsaSetErrorHandler>(::dlsym(alsa, "snd_lib_error_set_handler")) : nullptr;
   }();

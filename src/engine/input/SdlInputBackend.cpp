@@ -8,9 +8,19 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputDeviceState.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+InputDeviceState* webTiltDevices = nullptr;  ///< the open backend's devices, for the page's tilt
+bool webTiltOn = false;                       ///< the game asked for tilt (the Gyro controls)
+
+EM_JS(int, WebPageHasTilt, (), { return typeof DeviceMotionEvent !== "undefined" && "ontouchstart" in window ? 1 : 0; });
+#endif
 
 constexpr Uint32 kSubsystems = SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER;
 
@@ -102,6 +112,11 @@ bool SdlInputBackend::Init(const SdlInputSettings& settings, InputDeviceState* d
       if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) accelerometerIndex_ = i;
   }
   devices_->SetAccelerometerPresent(accelerometerIndex_ >= 0);
+#ifdef __EMSCRIPTEN__
+  // In a browser the tilt comes from the page's device-motion events, not from an SDL sensor.
+  webTiltDevices = devices_;
+  devices_->SetAccelerometerPresent(WebPageHasTilt());
+#endif
   Input::PlatformHooks hooks;
   hooks.applyCursor = [](CursorLockMode mode, bool visible) {
     const bool locked = mode == CursorLockMode::Locked;
@@ -109,13 +124,24 @@ bool SdlInputBackend::Init(const SdlInputSettings& settings, InputDeviceState* d
     SDL_SetRelativeMouseMode(locked ? SDL_TRUE : SDL_FALSE);
     SDL_ShowCursor(!locked && visible ? SDL_ENABLE : SDL_DISABLE);
   };
+#ifdef __EMSCRIPTEN__
+  hooks.enableAccelerometer = [this](bool enable) {
+    webTiltOn = enable && devices_->accelerometerPresent();
+    if (!webTiltOn) devices_->SetAcceleration(Vector3::zero());
+  };
+#else
   hooks.enableAccelerometer = [this](bool enable) { EnableSensor(enable); };
+#endif
   Input::SetPlatformHooks(std::move(hooks));
   return true;
 }
 
 void SdlInputBackend::Shutdown() {
   if (!initialized_) return;
+#ifdef __EMSCRIPTEN__
+  webTiltDevices = nullptr;
+  webTiltOn = false;
+#endif
   Input::SetPlatformHooks({});
   EnableSensor(false);
   while (!pads_.empty()) CloseController(pads_.back().id);
@@ -201,6 +227,14 @@ void SdlInputBackend::WriteStick(Pad& pad, int stick) {
 }
 
 // ---- accelerometer -------------------------------------------------------------------------------------------
+
+#ifdef __EMSCRIPTEN__
+// The page (web/page/pre.js) passes the device's acceleration with gravity, in m/s² along the
+// screen's axes as it is held, from its device-motion events.
+extern "C" EMSCRIPTEN_KEEPALIVE void nuvek_web_tilt(float x, float y, float z) {
+  if (webTiltOn && webTiltDevices) webTiltDevices->SetAcceleration(Vector3(x, y, z) / SDL_STANDARD_GRAVITY);
+}
+#endif
 
 void SdlInputBackend::EnableSensor(bool enable) {
   if (enable && !sensor_ && accelerometerIndex_ >= 0) {

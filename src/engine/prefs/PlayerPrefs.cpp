@@ -18,6 +18,11 @@
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// PrefsWeb.cpp: the page saves the data folder to the browser's storage shortly after a write.
+void WebStoreWritten();
+#endif
+
 namespace {
 
 /// The store behind the facade. The mutex only guards against a stray call from another thread.
@@ -44,6 +49,9 @@ struct PrefsState {
 /// Inside a batch a failed write fails the whole batch instead: it is rolled back, and nothing of
 /// it may linger in memory (a purchase is all or nothing).
 void AfterWrite(PrefsState& state, const std::string& key, bool written, PrefsState::Unsaved value) {
+#ifdef __EMSCRIPTEN__
+  if (written) WebStoreWritten();
+#endif
   if (!written && state.batchDepth > 0) {
     state.batchFailed = true;
     return;
@@ -62,6 +70,9 @@ void AfterWrite(PrefsState& state, const std::string& key, bool written, PrefsSt
 
 /// Notes a failed write, so an open batch is rolled back instead of committed half.
 void NoteWrite(PrefsState& state, bool ok) {
+#ifdef __EMSCRIPTEN__
+  if (ok) WebStoreWritten();
+#endif
   if (!ok && state.batchDepth > 0) state.batchFailed = true;
 }
 

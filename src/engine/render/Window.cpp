@@ -37,6 +37,10 @@ void ChooseVideoDriver(bool offscreen) {
 // the leak checker of sanitizer runs reports each of them as our leak. The driver stays mapped
 // until the process ends instead (the next window would load it again anyway).
 void KeepGlDriverLoaded() {
+#ifdef __EMSCRIPTEN__
+  // A browser's WebGL is no loaded library.
+  return;
+#else
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         const char* name = info->dlpi_name;
@@ -45,6 +49,7 @@ void KeepGlDriverLoaded() {
         return 0;
       },
       nullptr);
+#endif
 }
 }  // namespace
 
@@ -83,6 +88,11 @@ bool Window::TryContext(bool gles, unsigned flags, int samples) {
 bool Window::Create(const WindowSettings& settings) {
   Destroy();
   settings_ = settings;
+#ifdef __EMSCRIPTEN__
+  // A browser has WebGL 2 (OpenGL ES 3.0) only, but SDL's browser backend also "makes" a desktop
+  // core context when asked, which would pick the desktop shaders.
+  settings_.forceGles = true;
+#endif
   ChooseVideoDriver(settings.offscreen);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(fmt::format("The window could not start SDL video: {}.", SDL_GetError()));
@@ -102,9 +112,9 @@ bool Window::Create(const WindowSettings& settings) {
   // multisampled, and offscreen targets are read for screenshots. A driver without it gets none.
   const int samples = settings_.offscreen ? 0 : std::max(0, settings.samples);
   const bool core =
-      !settings.forceGles && ((samples > 0 && TryContext(false, flags, samples)) || TryContext(false, flags, 0));
+      !settings_.forceGles && ((samples > 0 && TryContext(false, flags, samples)) || TryContext(false, flags, 0));
   if (!core) {
-    const std::string coreError = settings.forceGles ? std::string("skipped") : std::string(SDL_GetError());
+    const std::string coreError = settings_.forceGles ? std::string("skipped") : std::string(SDL_GetError());
     if (!TryContext(true, flags, 0)) {
       Log::Error(fmt::format("No GL context: OpenGL 3.3 core failed ({}), OpenGL ES 3.0 failed ({}).", coreError,
                              SDL_GetError()));
