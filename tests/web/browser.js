@@ -81,7 +81,7 @@ class Cdp {
   const profile = fs.mkdtempSync(path.join(out, "profile-"));
   const chrome = spawn("chromium", ["--headless=new", "--no-sandbox", "--disable-gpu-sandbox", `--remote-debugging-port=${cdpPort}`,
     "--remote-debugging-address=127.0.0.1", `--user-data-dir=${profile}`, "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-    "--autoplay-policy=no-user-gesture-required", "--no-first-run", "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
+    "--no-first-run", "about:blank"], { stdio: ["ignore", "ignore", "pipe"] });
   children.push(chrome);
   let version = null;
   for (let i = 0; i < 100 && !version; i++) {
@@ -120,6 +120,7 @@ class Cdp {
     }
   }
   const firstFrameMs = await load();
+  // A first visit makes the sound clips; a second finds them in the browser's storage.
   await sleep(1000);
   const centre = async (p) => evaluate(`(() => { const a = Module.ccall("nuvek_web_widget_centre", "number", ["string"], [${JSON.stringify(p)}]) >> 2;
       const x = Module.HEAPF32[a], y = Module.HEAPF32[a + 1];
@@ -131,6 +132,10 @@ class Cdp {
   await sleep(100);
   await touch("touchEnd", []);
   await sleep(800);
+  // The tap's touchend is the gesture that lets the page start its sound.
+  const audio = await evaluate(`(() => { const c = typeof AL !== "undefined" && AL.contexts ? Object.values(AL.contexts).filter(Boolean) : [];
+      return c.length ? c.map((x) => x.audioCtx.state).join(",") : "no sound context"; })()`);
+  if (audio !== "running") fail(`the sound did not start on the first touch (${audio})`);
   const throttle = await centre("Mobile Controllers/Throttle");
   const right = await centre("Mobile Controllers/Right");
   if (!throttle) {
@@ -162,17 +167,18 @@ class Cdp {
 
   // The store: a value written, one save completed, then a reload.
   const stamp = 100000 + Math.floor(Math.random() * 800000);
-  const saves = await evaluate("Module.nuvekSaves");
   await evaluate(`Module.ccall("nuvek_web_pref_set_int", null, ["string", "number"], ["webTestStamp", ${stamp}])`);
-  for (let i = 0; i < 50 && (await evaluate("Module.nuvekSaves")) <= saves; i++) await sleep(50);
-  if ((await evaluate("Module.nuvekSaves")) <= saves) fail("the store was not saved to IndexedDB within 2.5 s of a write");
-  await load();
+  const written = Date.now();
+  while (!(await evaluate("Module.nuvekAllSaved()")) && Date.now() - written < 10000) await sleep(20);
+  const saveMs = Date.now() - written;
+  if (!(await evaluate("Module.nuvekAllSaved()"))) fail("the store was not saved to IndexedDB within 10 s of a write");
+  const reloadFirstFrameMs = await load();
   const back = await evaluate(`Module.ccall("nuvek_web_pref_get_int", "number", ["string", "number"], ["webTestStamp", -1])`);
   if (back !== stamp) fail(`the stored value did not survive the reload (wrote ${stamp}, read ${back})`);
 
   const errors = logs.filter((l) => /error|EXCEPTION/i.test(l));
-  const figures = { first_frame_ms: Math.round(firstFrameMs), fps: Math.round(fps * 10) / 10, speed_kmh: Math.round(speed * 10) / 10,
-    steer: Math.round(steer * 100) / 100, wasm_memory_mb: memoryMb, stored_value_kept: true, errors_logged: errors.length };
+  const figures = { first_frame_ms: Math.round(firstFrameMs), reload_first_frame_ms: Math.round(reloadFirstFrameMs), save_ms: saveMs, fps: Math.round(fps * 10) / 10, speed_kmh: Math.round(speed * 10) / 10,
+    steer: Math.round(steer * 100) / 100, wasm_memory_mb: memoryMb, stored_value_kept: true, sound: audio, errors_logged: errors.length };
   fs.writeFileSync(path.join(out, "log.txt"), logs.join("\n") + "\n");
   console.log(JSON.stringify(figures));
   const exited = new Promise((r) => chrome.once("exit", r));

@@ -4,12 +4,18 @@ Module.preRun = Module.preRun || [];
 Module.preRun.push(function () {
   ENV.NUVEK_RESOURCES = "/resources";
   // The player's progress lives in /data: SQLite writes it in memory, IndexedDB keeps it. It is
-  // loaded before main starts (a run dependency holds main back until the load is done).
+  // loaded before main starts (a run dependency holds main back until the load is done). The
+  // synthesised sound clips are kept the same way, in a folder of the resources, so that only a
+  // first visit waits for them.
   FS.mkdir("/data");
   FS.mount(IDBFS, {}, "/data");
+  try { FS.mkdir("/resources"); } catch (e) { /* made by the preloaded package already */ }
+  FS.mkdir("/resources/clips");
+  FS.mount(IDBFS, {}, "/resources/clips");
+  ENV.NUVEK_WEB_CLIPS = "/resources/clips";
   addRunDependency("nuvek-store");
   FS.syncfs(true, function (err) {
-    if (err) console.error("nuvek: the saved progress could not be read from the browser's storage:", err);
+    if (err) console.error("nuvek: the saved progress or sounds could not be read from the browser's storage:", err);
     removeRunDependency("nuvek-store");
   });
 });
@@ -18,24 +24,38 @@ Module.preRun.push(function () {
 // the page is hidden or closed. IndexedDB takes a save in one transaction, so a reload finds
 // every value of the last completed save; writes during a save start another one after it.
 (function () {
-  var saving = false, again = false, timer = 0;
+  // Each folder saves on its own, so that a save of the progress never waits for the clips.
+  function syncMount(path, done) {
+    IDBFS.syncfs(FS.lookupPath(path).node.mount, false, done);
+  }
+  var saving = false, again = false, timer = 0, unsaved = false;
   Module.nuvekSaves = 0;  // completed saves, read by the browser test
   function save() {
     if (timer) { clearTimeout(timer); timer = 0; }
     if (saving) { again = true; return; }
     saving = true;
-    FS.syncfs(false, function (err) {
+    unsaved = false;
+    syncMount("/data", function (err) {
       saving = false;
-      if (err) console.error("nuvek: the progress could not be saved to the browser's storage:", err);
+      if (err) { unsaved = true; console.error("nuvek: the progress could not be saved to the browser's storage:", err); }
       else Module.nuvekSaves++;
       if (again) { again = false; save(); }
     });
   }
   Module.nuvekStoreWritten = function () {
+    unsaved = true;
     if (!timer && !saving) timer = setTimeout(save, 200);
     else if (saving) again = true;
   };
+  // True when every write so far is in the browser's storage.
+  Module.nuvekAllSaved = function () { return !unsaved && !saving && !timer; };
   Module.nuvekSaveNow = save;
+  // The sound clips, once, after the first start made them.
+  Module.nuvekSaveClips = function () {
+    syncMount("/resources/clips", function (err) {
+      if (err) console.error("nuvek: the sound clips could not be kept in the browser's storage:", err);
+    });
+  };
   if (typeof document === "undefined") return;
 
   function hidden(h) {
