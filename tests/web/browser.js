@@ -169,9 +169,9 @@ class Cdp {
   const stamp = 100000 + Math.floor(Math.random() * 800000);
   await evaluate(`Module.ccall("nuvek_web_pref_set_int", null, ["string", "number"], ["webTestStamp", ${stamp}])`);
   const written = Date.now();
-  while (!(await evaluate("Module.nuvekAllSaved()")) && Date.now() - written < 10000) await sleep(20);
+  while (!(await evaluate("Module.nuvekAllSaved()")) && Date.now() - written < 30000) await sleep(20);
   const saveMs = Date.now() - written;
-  if (!(await evaluate("Module.nuvekAllSaved()"))) fail("the store was not saved to IndexedDB within 10 s of a write");
+  if (!(await evaluate("Module.nuvekAllSaved()"))) fail("the store was not saved to IndexedDB within 30 s of a write (a save waits for the frames: on a CPU renderer they take up to seconds)");
   const reloadFirstFrameMs = await load();
   const back = await evaluate(`Module.ccall("nuvek_web_pref_get_int", "number", ["string", "number"], ["webTestStamp", -1])`);
   if (back !== stamp) fail(`the stored value did not survive the reload (wrote ${stamp}, read ${back})`);
