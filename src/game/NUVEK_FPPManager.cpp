@@ -3,6 +3,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
 #include "vehicle/cameras/NUVEK_Camera.h"
+#include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/scene/NUVEK.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
 
 namespace {
@@ -33,6 +35,19 @@ void NUVEK_FPPManager::Reflect(engine::Reflector& r) {
 
 void NUVEK_FPPManager::ActivateFPP(bool enable) {
   engine::GameObject* vehicleCamera = PlayerCameraObject();
+  // The walking keys are the driving keys: the vehicle gives up its controls while the player is
+  // on foot, and gets them back only if walking took them (a vehicle that was not under control
+  // stays so).
+  if (enable && !parkedVehicle) {
+    NUVEK_SceneManager* sm = NUVEK_SceneManager::Existing();
+    if (NUVEK_CarController* car = sm ? sm->activePlayerVehicle.get() : nullptr; car && car->canControl) {
+      NUVEK::SetControl(car, false);
+      parkedVehicle = car;
+    }
+  } else if (!enable) {
+    if (NUVEK_CarController* car = parkedVehicle.get()) NUVEK::SetControl(car, true);
+    parkedVehicle = nullptr;
+  }
   if (enable) Show(vehicleCamera, false);
   Show(fppCamera.get(), enable);
   Show(fppController.get(), enable);
