@@ -33,18 +33,25 @@ void NUVEK_FPPManager::Reflect(engine::Reflector& r) {
   r.Field("enableAtStart", enableAtStart);
 }
 
+bool NUVEK_FPPManager::OnFoot() const {
+  const engine::GameObject* rig = fppController ? fppController.get() : fppCamera.get();
+  return rig && rig->activeSelf();
+}
+
+void NUVEK_FPPManager::ParkPlayerVehicle() {
+  NUVEK_SceneManager* sm = NUVEK_SceneManager::Existing();
+  NUVEK_CarController* car = sm ? sm->activePlayerVehicle.get() : nullptr;
+  if (!car || !car->canControl) return;
+  NUVEK::SetControl(car, false);
+  parkedVehicle = car;
+}
+
 void NUVEK_FPPManager::ActivateFPP(bool enable) {
   engine::GameObject* vehicleCamera = PlayerCameraObject();
-  // The walking keys are the driving keys: the vehicle gives up its controls while the player is
-  // on foot, and gets them back only if walking took them (a vehicle that was not under control
-  // stays so).
-  if (enable && !parkedVehicle) {
-    NUVEK_SceneManager* sm = NUVEK_SceneManager::Existing();
-    if (NUVEK_CarController* car = sm ? sm->activePlayerVehicle.get() : nullptr; car && car->canControl) {
-      NUVEK::SetControl(car, false);
-      parkedVehicle = car;
-    }
-  } else if (!enable) {
+  if (enable) {
+    ParkPlayerVehicle();
+  } else {
+    // Only what walking took is given back: a vehicle that was not under control stays so.
     if (NUVEK_CarController* car = parkedVehicle.get()) NUVEK::SetControl(car, true);
     parkedVehicle = nullptr;
   }
@@ -63,6 +70,8 @@ void NUVEK_FPPManager::OnFrame() {
     ActivateFPP(isActive);
   }
   if (engine::Input::GetKeyDown(engine::Key::Escape)) LockCursor(false);
+  // A vehicle that becomes the player's while they walk (a delayed spawn) waits parked too.
+  if (OnFoot()) ParkPlayerVehicle();
 }
 
 NUVEK_REGISTER_COMPONENT(NUVEK_FPPManager);

@@ -25,4 +25,10 @@ class NUVEK_FPPManager : public engine::Component {
   void Reflect(engine::Reflector& r) override;
   void OnStart() override;
   void OnFrame() override;
+
+ private:
+  /// The first-person rig is shown.
+  bool OnFoot() const;
+  /// Takes the controls of the player's vehicle while it has them (remembered in parkedVehicle).
+  void ParkPlayerVehicle();
 };

@@ -112,6 +112,27 @@ TEST_F(FppTest, FSwapsTheCamerasTwiceAndEscapeOnlyFreesTheCursor) {
   EXPECT_TRUE(Input::cursorVisible());
 }
 
+TEST_F(FppTest, AVehicleThatArrivesWhileOnFootWaitsParkedAndOneNeverDrivenStaysSo) {
+  engine::GameObject* cam = world.CreateObject("FPP Camera");
+  engine::GameObject* walker = world.CreateObject("FPP Controller");
+  world.CreateObject("FPP")->AddComponentWith<NUVEK_FPPManager>([&](NUVEK_FPPManager& m) {
+    m.fppCamera = cam;
+    m.fppController = walker;
+  });
+  auto* showroomCar = world.CreateObject("Parked Car")->AddComponent<NUVEK_CarController>();
+  showroomCar->canControl = false;
+  NUVEK_SceneManager::Instance()->activePlayerVehicle = showroomCar;
+  Frame();
+  Tap(Key::F);
+  auto* spawned = world.CreateObject("Spawned Car")->AddComponent<NUVEK_CarController>();
+  NUVEK_SceneManager::Instance()->activePlayerVehicle = spawned;  // a delayed spawn, while walking
+  Frame();
+  EXPECT_FALSE(spawned->canControl);
+  Tap(Key::F);
+  EXPECT_TRUE(spawned->canControl);
+  EXPECT_FALSE(showroomCar->canControl);  // walking never took its controls
+}
+
 TEST_F(FppTest, StartingInFirstPersonLeavesTheKeyStateOffSoTheFirstFKeepsIt) {
   engine::GameObject* cam = world.CreateObject("FPP Camera");
   engine::GameObject* walker = world.CreateObject("FPP Controller");
