@@ -8,9 +8,10 @@ station, the customization pad, the cameras and the canvases. Everything it plac
 ground (height 0): the depot, the yards, the avenues away from the yard lane's hill.
 Run it after changing a place here and commit the JSON it writes.
 """
-import json
 import os
 import sys
+
+import scene_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "resources", "scenes", "Harbour.json")
@@ -195,11 +196,7 @@ def scene():
 
 
 def main():
-    with open(OUT, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(OUT))
-    return 0
+    return scene_file.write(OUT, scene())
 
 
 if __name__ == "__main__":

@@ -233,14 +233,19 @@ def fuel_tank(s):
                                                 "fuelConsumption": 20, "stopEngine": True}]}
 
 
+# The front bump's key. B is the look-back the camera holds (fixed in the driver's keys), so the
+# bump, whose key is a setting of its own, goes on H.
+BUMP_KEY = "h"
+
+
 def gadgets(s):
     """The show-off gadgets on the root: the front bounce on the front wheel models and the front
-    bump (key B) at the front axle."""
+    bump (key BUMP_KEY) at the front axle."""
     front = s["axles"][0]["name"]
     return [
         {"type": "FrontBounce", "frontLeftWheel": f"@Model/{front}_WheelCollider_L_Model",
          "frontRightWheel": f"@Model/{front}_WheelCollider_R_Model", "bounceHeight": 0.15, "bounceSpeed": 6},
-        {"type": "CarFrontBump", "bumpForce": s["mass"] * 0.5, "frontAxle": f"@Axles/{front}"},
+        {"type": "CarFrontBump", "bumpKey": BUMP_KEY, "bumpForce": s["mass"] * 0.5, "frontAxle": f"@Axles/{front}"},
     ]
 
 
