@@ -36,17 +36,23 @@ std::string GarageKit::Label(const std::string& path) const {
   return text ? text->text : "";
 }
 
-bool GarageKit::Centre(const std::string& path, engine::Vector2& out) const {
-  engine::GameObject* go = Widget(path);
+namespace {
+// A point of a shown, laid-out widget, as fractions of its rect; false when it is hidden.
+bool PointOf(engine::GameObject* go, float fx, float fy, engine::Vector2& out) {
   auto* rt = go ? go->GetComponent<engine::ui::RectTransform>() : nullptr;
   if (!rt || !rt->laidOut || !go->activeInHierarchy()) return false;
-  out = {rt->rect.x + rt->rect.width * 0.5f, rt->rect.y + rt->rect.height * 0.5f};
+  out = {rt->rect.x + rt->rect.width * fx, rt->rect.y + rt->rect.height * fy};
   return true;
 }
+}  // namespace
 
-bool GarageKit::Tap(const std::string& path) {
+bool GarageKit::Centre(const std::string& path, engine::Vector2& out) const {
+  return PointOf(Widget(path), 0.5f, 0.5f, out);
+}
+
+bool GarageKit::TapAt(const std::string& path, float fx, float fy) {
   engine::Vector2 at;
-  if (!Centre(path, at)) {
+  if (!PointOf(Widget(path), fx, fy, at)) {
     error_ = "the garage shows no widget \"" + path + "\"";
     return false;
   }

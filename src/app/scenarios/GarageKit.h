@@ -37,7 +37,10 @@ class GarageKit {
   bool Centre(const std::string& path, engine::Vector2& out) const;
   /// A finger down on the widget's centre for one frame, up on the next, then one more frame
   /// for what the click set off. False, with error(), when the widget is not shown.
-  bool Tap(const std::string& path);
+  bool Tap(const std::string& path) { return TapAt(path, 0.5f, 0.5f); }
+  /// The same at a point of the widget given as fractions of its width and height from its
+  /// lower left corner (a slider's track at 0.25 of its length).
+  bool TapAt(const std::string& path, float fx, float fy);
 
   /// The scripted touchscreen the taps are played on.
   engine::ScriptedInputBackend& finger() { return finger_; }

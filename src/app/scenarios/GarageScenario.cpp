@@ -10,12 +10,14 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/Scenario.h"
 #include "app/scenarios/GarageKit.h"
@@ -116,7 +118,17 @@ bool Garage(ScenarioContext& ctx) {
 
   // The vehicle browser: the second vehicle, bought.
   if (!tap("Main Menu/Vehicles")) return fail(kit.error());
-  if (!tap("Vehicles/Next")) return fail(kit.error());
+  // The costliest frame (CPU: update and submission) of three frames in the browser, and of the
+  // three frames of the tap that switches the shown vehicle: what the switch adds to a frame.
+  double slowestSeconds = 0.0;
+  ctx.afterFrame = [&] { slowestSeconds = std::max(slowestSeconds, ctx.lastFrameCpuSeconds); };
+  ctx.Run(3.0f / 60.0f);
+  const double browserSeconds = std::exchange(slowestSeconds, 0.0);
+  const bool switched = tap("Vehicles/Next");
+  ctx.afterFrame = nullptr;
+  if (!switched) return fail(kit.error());
+  ctx.report["garage_frame_ms"] = std::round(browserSeconds * 1e4) / 10.0;
+  ctx.report["vehicle_switch_frame_ms"] = std::round(slowestSeconds * 1e4) / 10.0;
   if (garage->selectedVehicleIndex != kBoughtVehicle) return fail("\"Next\" did not show the second vehicle");
   ctx.report["vehicle_price_label"] = kit.Label("Vehicles/Info/Price");
   if (!tap("Vehicles/Buy")) return fail(kit.error());
