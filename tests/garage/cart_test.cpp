@@ -35,6 +35,15 @@ class CartTest : public ShippedGarageTest {
   }
 };
 
+TEST_F(ShippedGarageTest, AFirstOpeningWritesARecordForEveryVehicle) {
+  ASSERT_EQ(garage->allPlayerVehicles.size(), 5u);
+  for (auto& car : garage->allPlayerVehicles) {
+    ASSERT_TRUE(car && car->Customizer()) << "every shipped vehicle has a customizer";
+    EXPECT_TRUE(PlayerPrefs::HasKey(car->Customizer()->saveFileName)) << car->name();
+  }
+  EXPECT_EQ(garage->currentVehicle.get(), garage->allPlayerVehicles[0].get());
+}
+
 TEST_F(CartTest, OneLinePerKindPricedByTheLastClick) {
   Tap(std::string(kPaints) + "Red");
   Tap(std::string(kPaints) + "Green");

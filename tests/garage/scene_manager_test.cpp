@@ -8,11 +8,15 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "garage/GarageFixture.h"
 #include "garage/QOB.h"
 #include "garage/QOB_SceneManager.h"
 #include "garage/QOB_Spawner.h"
+#include "vehicle/drivetrain/NUVEK_Differential.h"
+#include "vehicle/drivetrain/NUVEK_Engine.h"
+#include "vehicle/wheels/NUVEK_Stability.h"
 
 using engine::PlayerPrefs;
 
@@ -121,6 +125,40 @@ TEST_F(SceneManagerTest, StartSavesAndLoadsTheChosenScene) {
   world.Frame(0.02f);
   world.Frame(0.02f);
   EXPECT_EQ(world.ActiveSceneName(), "B");
+}
+
+TEST_F(SceneManagerTest, StatBarsReadTheShownVehiclesFigures) {
+  // The shown vehicle gets an engine, a stability component and a differential; the bars follow
+  // their figures each frame, and an upgraded bar without a customizer reads 0.
+  NUVEK_CarController* car = garage->currentVehicle.get();
+  auto* engineCmp = world.CreateObject("Engine", car->transform())->AddComponent<NUVEK_Engine>();
+  auto* stability = world.CreateObject("Stability", car->transform())->AddComponent<NUVEK_Stability>();
+  auto* differential = world.CreateObject("Differential", car->transform())->AddComponent<NUVEK_Differential>();
+  auto bar = [&](const char* name) {
+    auto* image = world.CreateObject(name)->AddComponent<engine::ui::Image>();
+    image->fillAmount = 0.5f;
+    return engine::Ref<engine::ui::Image>(image);
+  };
+  garage->vehicleStats_Engine = bar("Engine Bar");
+  garage->vehicleStats_Handling = bar("Handling Bar");
+  garage->vehicleStats_Speed = bar("Speed Bar");
+  garage->vehicleStats_Engine_Upgraded = bar("Engine Upgraded Bar");
+  struct Case {
+    float torque, traction, ratio;
+    float engine, handling, speed;
+  };
+  for (const Case& c : {Case{800, 0.5f, 2.8f, 1, 1, 1}, Case{-400, 0, 5.31f, 0, 0, 0}, Case{200, 0.25f, 4.055f, 0.5f, 0.5f, 0.5f},
+                        Case{1500, 0.9f, 2.0f, 1, 1, 1}}) {
+    SCOPED_TRACE(c.torque);
+    engineCmp->maximumTorqueAsNM = c.torque;
+    stability->tractionHelperStrength = c.traction;
+    differential->finalDriveRatio = c.ratio;
+    world.Frame(0.02f);
+    EXPECT_NEAR(garage->vehicleStats_Engine->fillAmount, c.engine, 1e-4f);
+    EXPECT_NEAR(garage->vehicleStats_Handling->fillAmount, c.handling, 1e-4f);
+    EXPECT_NEAR(garage->vehicleStats_Speed->fillAmount, c.speed, 1e-4f);
+    EXPECT_FLOAT_EQ(garage->vehicleStats_Engine_Upgraded->fillAmount, 0.0f);
+  }
 }
 
 TEST_F(GarageTest, TheSpawnerCorrectsASelectionThatNamesNoVehicle) {
