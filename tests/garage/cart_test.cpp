@@ -66,6 +66,27 @@ TEST_F(CartTest, OneLinePerKindPricedByTheLastClick) {
   EXPECT_FALSE(kit->Shown("Customization/Cart/Lines/Line"));
 }
 
+TEST_F(CartTest, RemovingAndFreeLinesAndTheTopUpgradeLevel) {
+  // The spoiler menu's "None" takes the spoiler line out again.
+  Tap("Customization/Menu/Spoiler Tab");
+  Tap("Customization/Menu/Spoilers/Wing");
+  ASSERT_EQ(garage->itemsInCart.size(), 1u);
+  Tap("Customization/Menu/Spoilers/None");
+  EXPECT_TRUE(garage->itemsInCart.empty());
+  // A line priced 0 is in the cart, but there is nothing to pay: no purchase button.
+  Tap("Customization/Menu/Paint Tab");
+  kit->Widget(std::string(kPaints) + "White")->GetComponent<QOB_UI_PurchaseItem>()->item.price = 0;
+  Tap(std::string(kPaints) + "White");
+  EXPECT_EQ(garage->itemsInCart.size(), 1u);
+  EXPECT_FALSE(kit->Shown("Customization/Cart/Purchase"));
+  // Engine level 5 of 5: the upgrade's price tag goes.
+  Tap("Customization/Menu/Upgrade Tab");
+  for (int i = 0; i < 5; ++i) Tap("Customization/Menu/Upgrades/Engine");
+  EXPECT_EQ(kit->Label("Customization/Menu/Upgrades/Engine/Level"), "5");
+  EXPECT_FALSE(kit->Shown("Customization/Menu/Upgrades/Engine/Price"));
+  EXPECT_TRUE(kit->Shown("Customization/Menu/Upgrades/Speed/Price"));
+}
+
 TEST_F(CartTest, ABoughtPaintIsFreeOnEveryVehicle) {
   Tap(std::string(kPaints) + "Red");
   Tap("Customization/Cart/Purchase");
