@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "content/BodyLoft.h"
 #include "engine/render/MeshLibrary.h"
 
 namespace content {
@@ -17,13 +18,16 @@ namespace {
 
 // A grid of (cols + 1) × (rows + 1) vertices through `at(u, v)` for u, v in 0..1, front face
 // clockwise as seen from `outside` (the grid is flipped when its natural face points the other way).
-Mesh Grid(const char* name, int cols, int rows, const std::function<Vector3(float, float)>& at, Vector3 outside) {
+// Its border is rolled `edge` metres back toward the body, which draws the panel's shut line.
+Mesh Grid(const char* name, int cols, int rows, const std::function<Vector3(float, float)>& at, Vector3 outside,
+          float edge = 0.0f) {
   std::vector<Vector3> v;
   std::vector<Vector2> uv;
   for (int j = 0; j <= rows; ++j)
     for (int i = 0; i <= cols; ++i) {
       const float u = static_cast<float>(i) / cols, w = static_cast<float>(j) / rows;
-      v.push_back(at(u, w));
+      const bool border = i == 0 || j == 0 || i == cols || j == rows;
+      v.push_back(at(u, w) - (border ? outside * edge : Vector3{}));
       uv.push_back({u, w});
     }
   const uint32_t row = static_cast<uint32_t>(cols + 1);
@@ -98,7 +102,8 @@ float SedanSideX(float y, float top) {
   return 0.9f * std::pow(1.0f - std::pow(s, 5.0f), 0.2f);
 }
 
-constexpr float kGap = 0.012f;  // m, panels stand this far off the body
+constexpr float kGap = 0.012f;   // m, panels stand this far off the body
+constexpr float kShut = 0.009f;  // m, how far a panel's border rolls back: its shut line
 
 // Sedan hood from the windscreen (z = 1.05) to the nose (2.15), its origin at the hinge.
 constexpr float kHoodBack = 1.05f, kHoodFront = 2.15f, kHoodHalf = 0.74f;
@@ -111,9 +116,11 @@ Mesh SedanDoor(const char* name, float zFront, float zBack) {
               [=](float u, float w) {
                 const float z = zFront + (zBack - zFront) * u;
                 const float y = y0 + (y1 - y0) * w;
-                return Vector3{-(SedanSideX(y, SedanTop(z)) + kGap), y - yMid, z - zFront};
+                // The rear door's lower corner follows the wheel arch.
+                const Vector3 onBody = loft::kSedanArches.Cut({-(SedanSideX(y, SedanTop(z)) + kGap), y, z});
+                return Vector3{onBody.x, onBody.y - yMid, onBody.z - zFront};
               },
-              {-1, 0, 0});
+              {-1, 0, 0}, kShut);
 }
 
 }  // namespace
@@ -135,7 +142,7 @@ Mesh SedanHood() {
                 const float z = kHoodBack + (kHoodFront - kHoodBack) * w;
                 return Vector3{x, LidHeight(x, z) + kGap - SedanTop(kHoodBack), z - kHoodBack};
               },
-              {0, 1, 0});
+              {0, 1, 0}, kShut);
 }
 
 Mesh SedanTrunk() {
@@ -145,7 +152,7 @@ Mesh SedanTrunk() {
                 const float z = kTrunkFront + (kTrunkBack - kTrunkFront) * w;
                 return Vector3{x, LidHeight(x, z) + kGap - SedanTop(kTrunkFront), z - kTrunkFront};
               },
-              {0, 1, 0});
+              {0, 1, 0}, kShut);
 }
 
 Mesh SedanDoorFront() { return SedanDoor("SedanDoorFront", 0.98f, -0.08f); }
@@ -154,9 +161,13 @@ Mesh SedanBumper() { return DenseBox("SedanBumper", {1.72f, 0.2f, 0.18f}, 0.05f)
 
 Mesh TruckDoor() {
   // The cab's side is nearly flat (a boxy superellipse): a grid just outside it.
+  // Its lower front corner follows the front wheel's arch (the door sits at z = 2.4, y = 1.6).
   return Grid("TruckDoor", 18, 24,
-              [](float u, float w) { return Vector3{-(1.1f + kGap), 0.9f + 1.45f * w - 1.6f, -0.85f * u}; },
-              {-1, 0, 0});
+              [](float u, float w) {
+                const Vector3 onBody = loft::kTruckArches.Cut({-(1.1f + kGap), 0.9f + 1.45f * w, 2.4f - 0.85f * u});
+                return Vector3{onBody.x, onBody.y - 1.6f, onBody.z - 2.4f};
+              },
+              {-1, 0, 0}, kShut);
 }
 
 Mesh TruckBumper() { return DenseBox("TruckBumper", {2.2f, 0.3f, 0.2f}, 0.05f); }

@@ -82,7 +82,7 @@ COUPE = {
     "downForce": 5, "airResistance": 8, "wheelResistance": 28, "tcsIntensity": 1.0,
     "originHeight": 0.38,
     "hoodCamera": [-0.33, 1.04, -0.35], "wheelCamera": [1.0, 0.38, 0.6],
-    "headLamp": [0.58, 0.5, 2.11], "tailLamp": [0.62, 0.57, -2.13], "rearIndicator": [0.76, 0.5],
+    "headLamp": [0.58, 0.5, 2.14], "tailLamp": [0.62, 0.57, -2.13], "rearIndicator": [0.76, 0.5],
     "bodyMesh": "meshes/coupe_body", "wheelMesh": "meshes/coupe_wheel", "paint": "materials/paint_yellow",
     "fuelTank": 50,
     "spoilerAt": [0, 0.83, -1.85], "sirenAt": [0, 1.27, -0.55], "neonGlow": [2.7, 1, 5.6],

@@ -1,0 +1,139 @@
+// Each of the garage's vehicles on the Test Track as a player looks at it: from the side, from
+// behind, from ahead at three quarters and close on the paint, by day and by night with its lamps
+// on. The wheels show in their arches from the side and beneath the body from behind (no slab of
+// body hides them), which is checked against the body's own triangles. The pictures stay in the
+// scratch folder for a look.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "SegmentHit.h"
+#include "VisualFixture.h"
+#include "engine/core/Asset.h"
+#include "engine/core/SceneLoader.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "vehicle/lights/NUVEK_Lights.h"
+#include "vehicle/scene/NUVEK.h"
+#include "vehicle/wheels/NUVEK_WheelCollider.h"
+
+namespace visual {
+
+namespace {
+
+// True when an opaque submesh of the body stands between `eye` and `point` (world space).
+bool BodyHides(const engine::MeshRenderer& body, Vector3 eye, Vector3 point) {
+  const engine::Mesh& mesh = *body.mesh;
+  std::vector<Vector3> world;
+  world.reserve(mesh.vertices().size());
+  for (const Vector3& v : mesh.vertices()) world.push_back(body.transform()->TransformPoint(v));
+  for (int s = 0; s < mesh.subMeshCount(); ++s) {
+    const auto slot = static_cast<size_t>(s);
+    if (slot < body.sharedMaterials.size() && body.sharedMaterials[slot] &&
+        body.sharedMaterials[slot]->blend != engine::BlendMode::Opaque)
+      continue;
+    const std::vector<uint32_t>& tri = mesh.GetTriangles(s);
+    for (size_t i = 0; i + 2 < tri.size(); i += 3)
+      if (SegmentHit(eye, point, world[tri[i]], world[tri[i + 1]], world[tri[i + 2]]) > 1e-4f) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+class VehicleLooks : public TrackViewTest, public ::testing::WithParamInterface<const char*> {
+ protected:
+  /// The Test Track (by day or night) with the vehicle of the garage's list in place of the
+  /// track's own ones, settled on its springs.
+  NUVEK_CarController* Place(const std::string& scene, const std::string& name) {
+    if (!world_->LoadScene(scene)) return nullptr;
+    Run(0.1f);
+    Vector3 at{0.0f, 0.0f, 0.0f};
+    engine::Quaternion facing = engine::Quaternion::identity();
+    for (NUVEK_CarController* c : world_->FindObjectsOfType<NUVEK_CarController>()) {
+      if (c->name() == "Sedan") at = c->transform()->position(), facing = c->transform()->rotation();
+      c->gameObject()->SetActive(false);
+    }
+    auto t = engine::Assets::Load<engine::Template>("vehicles/" + name);
+    const NUVEK_CarController* original = t && t->root ? t->root->GetComponent<NUVEK_CarController>() : nullptr;
+    if (!original) return nullptr;
+    NUVEK_CarController* car = NUVEK::SpawnMOX(original, at + Vector3{0.0f, 0.3f, 0.0f}, facing, true, false, false);
+    Run(1.5f);
+    return car;
+  }
+  /// A picture from `from` (in the vehicle's frame) looking at `target`, kept as `label`.
+  void Look(NUVEK_CarController* car, Vector3 from, Vector3 target, float fov, const std::string& label) {
+    if (NUVEK_Camera* player = playerCamera(); player && player->actualCamera) player->actualCamera->SetEnabled(false);
+    engine::GameObject* eye = world_->Find("Looks Camera");
+    if (!eye) {
+      eye = world_->CreateObject("Looks Camera");
+      auto* cam = eye->AddComponent<engine::Camera>();
+      cam->isMain = true;
+    }
+    const Vector3 p = car->transform()->TransformPoint(from);
+    eye->transform()->SetPositionAndRotation(
+        p, engine::Quaternion::LookRotation(car->transform()->TransformPoint(target) - p));
+    eye->GetComponent<engine::Camera>()->fieldOfView = fov;
+    Shoot();
+    Keep(label);
+  }
+};
+
+TEST_P(VehicleLooks, WheelsShowFromTheSideAndFromBehind) {
+  const std::string name = GetParam();
+  NUVEK_CarController* car = Place("Test Track", name);
+  ASSERT_NE(car, nullptr) << "no template vehicles/" << name;
+  const engine::Transform* bodyObject = car->transform()->FindPath("Model/BodyMesh");
+  ASSERT_NE(bodyObject, nullptr);
+  const auto* body = bodyObject->gameObject()->GetComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(body && body->mesh);
+
+  int wheels = 0;
+  for (NUVEK_WheelCollider* w : car->GetComponentsInChildren<NUVEK_WheelCollider>(true)) {
+    ASSERT_TRUE(w->wheelModel);
+    ++wheels;
+    const engine::Transform* model = w->wheelModel->transform();
+    const Vector3 centre = car->transform()->InverseTransformPoint(model->position());
+    const float side = centre.x < 0.0f ? -1.0f : 1.0f;
+    const auto* drawn = model->gameObject()->GetComponentInChildren<engine::MeshRenderer>(true);
+    ASSERT_TRUE(drawn && drawn->mesh) << w->name() << " draws no wheel";
+    const engine::Bounds b = drawn->mesh->bounds();
+    const float radius = b.extents.y, halfWidth = b.extents.x;
+    const Vector3 outerFace = centre + Vector3{side * halfWidth, 0.0f, 0.0f};
+    // From the side, 8 m out at the wheel's height: the upper half of the tyre shows in its arch.
+    for (const float up : {0.3f, 0.7f}) {
+      const Vector3 point = outerFace + Vector3{0.0f, up * radius, 0.0f};
+      EXPECT_FALSE(BodyHides(*body, car->transform()->TransformPoint(point + Vector3{side * 8.0f, 0.0f, 0.0f}),
+                             car->transform()->TransformPoint(point)))
+          << name << ": " << w->name() << " is hidden in its arch " << up << " of its radius above the centre";
+    }
+    // From behind (or ahead, for a front wheel), 12 m away and low: the tyre's lower part shows
+    // beneath the body.
+    const float end = centre.z < 0.0f ? -1.0f : 1.0f;
+    const Vector3 low = outerFace + Vector3{-side * 0.02f, -0.55f * radius, 0.0f};
+    EXPECT_FALSE(BodyHides(*body, car->transform()->TransformPoint(low + Vector3{0.0f, 0.4f, end * 12.0f}),
+                           car->transform()->TransformPoint(low)))
+        << name << ": " << w->name() << " is hidden by the body from " << (end < 0 ? "behind" : "ahead");
+  }
+  EXPECT_EQ(wheels, 4);
+
+  Look(car, {-5.5f, 1.0f, 0.0f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_side");
+  Look(car, {-1.5f, 1.4f, -8.0f}, {0.0f, 0.3f, 0.0f}, 35.0f, name + "_rear");
+  Look(car, {3.5f, 1.5f, 6.5f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_front");
+  Look(car, {-1.6f, 1.1f, 1.6f}, {0.0f, 0.2f, 0.2f}, 40.0f, name + "_paint");
+}
+
+TEST_P(VehicleLooks, AtNightWithItsLamps) {
+  const std::string name = GetParam();
+  NUVEK_CarController* car = Place("Test Track Night", name);
+  ASSERT_NE(car, nullptr) << "no template vehicles/" << name;
+  ASSERT_NE(car->Lights(), nullptr);
+  car->Lights()->lowBeamHeadlights = true;
+  Run(0.5f);
+  Look(car, {3.5f, 1.5f, 6.5f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_night_front");
+  Look(car, {-1.5f, 1.6f, -7.0f}, {0.0f, 0.3f, 0.0f}, 40.0f, name + "_night_rear");
+}
+
+INSTANTIATE_TEST_SUITE_P(Garage, VehicleLooks, ::testing::Values("Sedan", "Coupe", "Truck", "Pickup", "Police"));
+
+}  // namespace visual
