@@ -159,6 +159,8 @@ void SetBlend(BlendMode mode) {
 
 Renderer::Impl::~Impl() { ReleaseGpu(); }
 
+int Renderer::environmentMapRenders() const { return impl_->environment.renders(); }
+
 bool Renderer::Impl::InitGpu() {
   ReleaseGpu();
   if (gl::ContextGeneration() == 0) {
@@ -644,7 +646,7 @@ void Renderer::Impl::DrawGpu(const QualitySettings& q, const RenderEnvironment& 
         env.skyZenith.r, env.skyZenith.g, env.skyZenith.b, env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b,
         env.skyGround.r, env.skyGround.g, env.skyGround.b, env.skyExponent, env.sunDiscSize, env.sunHalo,
         env.fogColor.r, env.fogColor.g, env.fogColor.b, static_cast<float>(env.fogMode), env.fogDensity, env.fogStart,
-        env.fogEnd, sunColor.r, sunColor.g, sunColor.b, sunDir.x, sunDir.y, sunDir.z, camera.farClip};
+        env.fogEnd, sunColor.r, sunColor.g, sunColor.b, sunDir.x, sunDir.y, sunDir.z};
     environment.Update(sky, [&](const Matrix4x4& rays) { pass.Sky(rays); });
   }
 
