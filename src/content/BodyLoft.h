@@ -65,7 +65,7 @@ struct Arches {
     return p;
   }
   /// True for a quad of the well (its centre lifted onto an arch): drawn dark as the trim.
-  bool InWell(Vector3 c) const { return radius > 0.0f && std::fabs(c.x) > innerX - 0.1f && c.y < Top(c.z) + 0.02f; }
+  bool InWell(Vector3 c) const { return radius > 0.0f && std::fabs(c.x) > innerX - 0.1f && c.y < Top(c.z) + 0.01f; }
 };
 
 // Lofts the stations; `pick` chooses the submesh of each quad from its centre and normal-ish

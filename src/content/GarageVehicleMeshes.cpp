@@ -43,11 +43,11 @@ Mesh CoupeBody() {
     const float hips = 0.025f * std::exp(-((u - 0.2f) / 0.09f) * ((u - 0.2f) / 0.09f));
     // The front wings rise a little over the wheels, so a lip of paint runs round each arch.
     const float wing = (z - 1.3f) / 0.35f;
-    top += 0.035f * std::exp(-wing * wing);
+    top += 0.06f * std::exp(-wing * wing);
     const float hw = 0.91f * (0.86f + 0.14f * std::sqrt(std::max(0.0f, endRound))) + hips;
     lower.push_back({z, hw, 0.24f, top, 4.5f});
   }
-  const loft::Arches arches{1.3f, -1.28f, 0.37f, 0.32f, 0.62f};
+  const loft::Arches arches{1.3f, -1.28f, 0.36f, 0.32f, 0.62f};
   loft::LoftShaped(
       b, lower, 32,
       [&](Vector3 c, int, int) {

@@ -50,42 +50,6 @@ Mesh Grid(const char* name, int cols, int rows, const std::function<Vector3(floa
   return m;
 }
 
-// A box of `size` whose six faces are grids of about `cell` metres, centred on the origin.
-Mesh DenseBox(const char* name, Vector3 size, float cell) {
-  const Vector3 h = size * 0.5f;
-  auto cells = [cell](float len) { return std::max(1, static_cast<int>(std::ceil(len / cell))); };
-  struct Face {
-    Vector3 origin, du, dv, out;
-    float lu, lv;
-  };
-  const Face faces[6] = {
-      {{-h.x, -h.y, h.z}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, 1}, size.x, size.y},
-      {{-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, -1}, size.x, size.y},
-      {{-h.x, h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, {0, 1, 0}, size.x, size.z},
-      {{-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, {0, -1, 0}, size.x, size.z},
-      {{h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, {1, 0, 0}, size.z, size.y},
-      {{-h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, {-1, 0, 0}, size.z, size.y},
-  };
-  std::vector<Vector3> v;
-  std::vector<Vector2> uv;
-  std::vector<uint32_t> t;
-  for (const Face& f : faces) {
-    const Mesh g = Grid(name, cells(f.lu), cells(f.lv), [&](float u, float w) { return f.origin + f.du * u + f.dv * w; },
-                        f.out);
-    const uint32_t base = static_cast<uint32_t>(v.size());
-    v.insert(v.end(), g.vertices().begin(), g.vertices().end());
-    uv.insert(uv.end(), g.uv().begin(), g.uv().end());
-    for (uint32_t i : g.GetTriangles(0)) t.push_back(base + i);
-  }
-  Mesh m(name);
-  m.SetVertices(std::move(v));
-  m.SetUVs(std::move(uv));
-  m.SetTriangles(std::move(t));
-  m.RecalculateNormals();
-  m.RecalculateBounds();
-  return m;
-}
-
 // The sedan's lower body (see SedanBody): the top of its cross-section along the car and the
 // superellipse side, so panels lie on it.
 float SedanTop(float z) {
@@ -157,7 +121,32 @@ Mesh SedanTrunk() {
 
 Mesh SedanDoorFront() { return SedanDoor("SedanDoorFront", 0.98f, -0.08f); }
 Mesh SedanDoorRear() { return SedanDoor("SedanDoorRear", -0.1f, -1.12f); }
-Mesh SedanBumper() { return DenseBox("SedanBumper", {1.72f, 0.2f, 0.18f}, 0.05f); }
+// A bumper of `size` (length across the car, height, depth): a rounded bar whose ends wrap back
+// round the corners, lofted across the car with sections 4 cm apart so that it dents.
+Mesh Bumper(const char* name, Vector3 size) {
+  const float half = size.x * 0.5f;
+  std::vector<loft::Station> across;
+  const int n = static_cast<int>(std::ceil(size.x / 0.04f));
+  for (int i = 0; i <= n; ++i) {
+    const float z = -half + size.x * static_cast<float>(i) / static_cast<float>(n);
+    across.push_back({z, size.z * 0.5f, -size.y * 0.5f, size.y * 0.5f, 3.5f});
+  }
+  loft::Builder lofted(1);
+  // Lofted along z; the station's x is the bumper's depth. Its ends sweep back by up to a third of
+  // its depth.
+  loft::LoftShaped(lofted, across, 16, [](Vector3, int, int) { return 0; },
+                   [&](Vector3 p) {
+                     const float e = p.z / half;
+                     return Vector3{p.x - size.z * 0.33f * e * e * e * e, p.y, p.z};
+                   },
+                   3);
+  // Turned a quarter round, the loft's length runs across the car and its depth along it.
+  loft::Builder b(1);
+  b.Add(lofted.Finish(name), 0, {}, engine::Quaternion::Euler(0.0f, -90.0f, 0.0f));
+  return b.Finish(name);
+}
+
+Mesh SedanBumper() { return Bumper("SedanBumper", {1.72f, 0.2f, 0.18f}); }
 
 Mesh TruckDoor() {
   // The cab's side is nearly flat (a boxy superellipse): a grid just outside it.
@@ -170,7 +159,7 @@ Mesh TruckDoor() {
               {-1, 0, 0}, kShut);
 }
 
-Mesh TruckBumper() { return DenseBox("TruckBumper", {2.2f, 0.3f, 0.2f}, 0.05f); }
+Mesh TruckBumper() { return Bumper("TruckBumper", {2.2f, 0.3f, 0.2f}); }
 
 namespace {
 const bool registered = [] {

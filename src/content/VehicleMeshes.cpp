@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "content/BodyLoft.h"
@@ -130,11 +131,52 @@ Mesh LampLens(Vector3 size) {
   return b.Finish("LampLens");
 }
 
+namespace {
+
+// One band of a surface turned about the axle (x): from radius r0 at x0 to r1 at x1, its faces
+// toward `outside` (a fixed direction, or away from the wheel's centre when zero).
+void Band(Builder& b, int submesh, float x0, float r0, float x1, float r1, int segments, Vector3 outside = {}) {
+  const uint32_t first = static_cast<uint32_t>(b.v.size());
+  for (int k = 0; k <= segments; ++k) {
+    const float t = 2.0f * Mathf::PI * static_cast<float>(k) / static_cast<float>(segments);
+    const float c = std::cos(t), sn = std::sin(t);
+    const float u = static_cast<float>(k) / static_cast<float>(segments);
+    b.Add({x0, r0 * c, r0 * sn}, {u, 0.0f});
+    b.Add({x1, r1 * c, r1 * sn}, {u, 1.0f});
+  }
+  for (int k = 0; k < segments; ++k) {
+    const uint32_t a = first + static_cast<uint32_t>(2 * k), bb = a + 1, c = a + 3, d = a + 2;
+    const Vector3 centre = (b.v[a] + b.v[bb] + b.v[c] + b.v[d]) * 0.25f;
+    const Vector3 out = outside.sqrMagnitude() > 0.0f ? outside : centre;
+    const Vector3 face = Vector3::Cross(b.v[bb] - b.v[a], b.v[d] - b.v[a]);
+    if (Vector3::Dot(face, out) >= 0.0f) b.Quad(submesh, a, bb, c, d);
+    else b.Quad(submesh, a, d, c, bb);
+  }
+}
+
+}  // namespace
+
 Mesh Wheel(float radius, float width) {
   Builder b(2);
-  Append(b, engine::shapes::Cylinder(radius, width, 32), {}, 0);
-  // The rim stands slightly proud of the tyre on both faces.
-  Append(b, engine::shapes::Cylinder(radius * 0.62f, width * 1.04f, 16), {}, 1);
+  const float w = width, r = radius;
+  const Vector3 outward{-1.0f, 0.0f, 0.0f};  // the wheel's face; a right-hand wheel is drawn mirrored
+  // The tyre: sidewalls that bulge into rounded shoulders and a crowned tread (slot 0).
+  const float profile[][2] = {{-0.5f, 0.62f}, {-0.5f, 0.88f}, {-0.44f, 0.97f}, {-0.25f, 1.0f},
+                              {0.25f, 1.0f},  {0.44f, 0.97f}, {0.5f, 0.88f},   {0.5f, 0.62f}};
+  for (size_t i = 0; i + 1 < std::size(profile); ++i)
+    Band(b, 0, profile[i][0] * w, profile[i][1] * r, profile[i + 1][0] * w, profile[i + 1][1] * r, 32);
+  // The rim (slot 1): a lip round the tyre's bead, five spokes to a hub over a dark dish between
+  // them, set back from the face as on a real wheel; the back is closed dark.
+  Band(b, 1, -0.5f * w, 0.63f * r, -0.44f * w, 0.58f * r, 24, outward);
+  Band(b, 1, -0.44f * w, 0.58f * r, -0.3f * w, 0.58f * r, 24);
+  Band(b, 0, -0.3f * w, 0.58f * r, -0.3f * w, 0.0f, 24, outward);
+  Band(b, 0, 0.4f * w, 0.62f * r, 0.4f * w, 0.0f, 16, -outward);
+  for (int k = 0; k < 5; ++k) {
+    const float angle = 72.0f * static_cast<float>(k);
+    const engine::Quaternion turn = engine::Quaternion::Euler(angle, 0.0f, 0.0f);
+    b.Add(engine::shapes::Box({0.1f * w, 0.46f * r, 0.12f * r}), 1, turn * Vector3{-0.4f * w, 0.34f * r, 0.0f}, turn);
+  }
+  b.Add(engine::shapes::Cylinder(0.17f * r, 0.14f * w, 16), 1, {-0.4f * w, 0.0f, 0.0f});
   return b.Finish("Wheel");
 }
 

@@ -117,7 +117,9 @@ TEST_P(VehicleLooks, WheelsShowFromTheSideAndFromBehind) {
   }
   EXPECT_EQ(wheels, 4);
 
-  Look(car, {-5.5f, 1.0f, 0.0f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_side");
+  // Far enough to the side for the whole length to show (the truck is 6.4 m long).
+  const float length = body->mesh->bounds().extents.z * 2.0f;
+  Look(car, {-1.2f * length, 1.0f, 0.0f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_side");
   Look(car, {-1.5f, 1.4f, -8.0f}, {0.0f, 0.3f, 0.0f}, 35.0f, name + "_rear");
   Look(car, {3.5f, 1.5f, 6.5f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_front");
   Look(car, {-1.6f, 1.1f, 1.6f}, {0.0f, 0.2f, 0.2f}, 40.0f, name + "_paint");
