@@ -94,23 +94,24 @@ Mesh PickupBody() {
   // Bonnet and cab base, from the cab's back (z = 0.42) to the nose (2.62).
   const loft::Arches arches{1.62f, -1.6f, 0.48f, 0.42f, 0.7f};
   auto cut = [&](Vector3 p) { return arches.Cut(p); };
+  // A tall, square bonnet; its last 0.6 m, where a barrier meets it, has stations 3 cm apart.
   std::vector<Station> front;
-  for (int i = 0; i <= 32; ++i) {
-    const float u = static_cast<float>(i) / 32;
-    const float z = 0.42f + 2.2f * u;
-    float top = 1.32f - 0.06f * u;
+  for (int i = 0; i <= 36; ++i) {
+    const float z = i < 16 ? 0.42f + 1.6f * static_cast<float>(i) / 16 : 2.02f + 0.6f * static_cast<float>(i - 16) / 20;
+    const float u = (z - 0.42f) / 2.2f;
+    float top = 1.42f - 0.06f * u;
     if (u > 0.92f) top -= (u - 0.92f) / 0.08f * 0.1f;
     front.push_back({z, 1.0f, 0.72f, top, 7.0f});
   }
   loft::LoftShaped(
-      b, front, 32,
+      b, front, 48,
       [&](Vector3 c, int, int) {
         const bool face = c.z > 2.55f;
         const bool grille = face && c.y > 0.85f && c.y < 1.2f && std::fabs(c.x) < 0.5f;
         const bool housing = face && std::fabs(std::fabs(c.x) - 0.7f) < 0.2f && std::fabs(c.y - 1.08f) < 0.09f;
         return grille || housing || arches.InWell(c) || c.y < 0.8f ? 2 : 0;
       },
-      cut, 8);
+      cut, 12);
   // The cab's greenhouse, its windscreen leaning back over the bonnet.
   std::vector<Station> cab;
   for (int i = 0; i <= 12; ++i) {
@@ -118,9 +119,9 @@ Mesh PickupBody() {
     const float z = 0.42f + 1.3f * u;
     float roof = 2.02f;
     if (u > 0.62f) roof = 2.02f - (u - 0.62f) / 0.38f * 0.72f;
-    cab.push_back({z, 0.94f, 1.26f, std::max(roof, 1.31f), 7.0f});
+    cab.push_back({z, 0.94f, 1.36f, std::max(roof, 1.41f), 7.0f});
   }
-  Loft(b, cab, 24, [](Vector3 c, int, int) { return (c.y > 1.4f && c.y < 1.9f) ? 1 : 0; });
+  Loft(b, cab, 24, [](Vector3 c, int, int) { return (c.y > 1.48f && c.y < 1.9f) ? 1 : 0; });
   loft::Mirrors(b, {1.04f, 1.5f, 1.35f}, {0.1f, 0.22f, 0.08f});
   // The load bed: skirt, floor, sides, front wall and tailgate.
   const float bedZ = -1.1f, bedLength = 3.0f;

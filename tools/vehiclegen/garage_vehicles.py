@@ -150,7 +150,7 @@ PICKUP = {
     "bodyMesh": "meshes/pickup_body", "wheelMesh": "meshes/pickup_wheel", "paint": "materials/paint_green",
     "fuelTank": 90,
     "spoilerAt": [0, 2.03, 0.55], "sirenAt": [0, 2.03, 1.0], "neonGlow": [3.0, 1, 6.4],
-    "decals": {"Front": {"position": [0, 1.31, 2.0], "rotation": [1.6, 0, 0], "scale": [1.1, 1, 0.7]},
+    "decals": {"Front": {"position": [0, 1.41, 2.0], "rotation": [1.6, 0, 0], "scale": [1.1, 1, 0.7]},
                "Back": {"position": [0, 1.15, -2.605], "rotation": [-90, 0, 0], "scale": [1.4, 1, 0.5]},
                "Left": {"position": [-0.985, 0.95, -1.1], "rotation": [0, 0, 90], "scale": [0.3, 1, 2.6]},
                "Right": {"position": [0.985, 0.95, -1.1], "rotation": [0, 0, -90], "scale": [0.3, 1, 2.6]}},
