@@ -1,9 +1,12 @@
 // Each of the garage's vehicles on the Test Track as a player looks at it: from the side, from
 // behind, from ahead at three quarters and close on the paint, by day and by night with its lamps
 // on. The wheels show in their arches from the side and beneath the body from behind (no slab of
-// body hides them), which is checked against the body's own triangles. The pictures stay in the
-// scratch folder for a look.
+// body hides them), which is checked against the body's own triangles. The side, rear, paint and
+// night views are compared with the project's reference pictures (tests/content/visual/reference);
+// every picture stays in the scratch folder for a look.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,8 +64,11 @@ class VehicleLooks : public TrackViewTest, public ::testing::WithParamInterface<
     Run(1.5f);
     return car;
   }
-  /// A picture from `from` (in the vehicle's frame) looking at `target`, kept as `label`.
-  void Look(NUVEK_CarController* car, Vector3 from, Vector3 target, float fov, const std::string& label) {
+  /// A picture from `from` (in the vehicle's frame) looking at `target`, kept as `label`; with
+  /// `reference`, compared with the project's own picture of that view
+  /// (tests/content/visual/reference/LABEL.png, written anew when NUVEK_UPDATE_REFERENCES is set).
+  void Look(NUVEK_CarController* car, Vector3 from, Vector3 target, float fov, const std::string& label,
+            bool reference = false) {
     if (NUVEK_Camera* player = playerCamera(); player && player->actualCamera) player->actualCamera->SetEnabled(false);
     engine::GameObject* eye = world_->Find("Looks Camera");
     if (!eye) {
@@ -76,7 +82,26 @@ class VehicleLooks : public TrackViewTest, public ::testing::WithParamInterface<
     eye->GetComponent<engine::Camera>()->fieldOfView = fov;
     Shoot();
     Keep(label);
+    if (reference) MatchesReference(label);
   }
+  void MatchesReference(const std::string& label) {
+    const std::string path = std::string(NUVEK_SOURCE_RESOURCES) + "/../tests/content/visual/reference/" + label + ".png";
+    if (const char* update = std::getenv("NUVEK_UPDATE_REFERENCES"); update && *update) {
+      EXPECT_TRUE(engine::SavePng(path, picture())) << path;
+      return;
+    }
+    const Image expected = engine::LoadImageFile(path);
+    ASSERT_FALSE(expected.rgba.empty()) << "no reference picture " << path
+                                        << " (run with NUVEK_UPDATE_REFERENCES=1 to write it)";
+    ASSERT_EQ(expected.width, picture().width);
+    ASSERT_EQ(expected.height, picture().height);
+    // Small differences (a pixel of an edge, a shade of rounding) pass; a changed body, lamp or
+    // paint does not.
+    EXPECT_LT(ImageDifference(picture(), expected), kReferenceTolerance)
+        << label << " differs from " << path << "; the new picture is in the test's scratch folder. When the change "
+        << "is meant, write the references again with NUVEK_UPDATE_REFERENCES=1";
+  }
+  static constexpr float kReferenceTolerance = 0.008f;  ///< mean difference per channel, 0..1 (night views are mostly dark)
 };
 
 TEST_P(VehicleLooks, WheelsShowFromTheSideAndFromBehind) {
@@ -117,12 +142,21 @@ TEST_P(VehicleLooks, WheelsShowFromTheSideAndFromBehind) {
   }
   EXPECT_EQ(wheels, 4);
 
+  // What the vehicle costs to draw: every mesh under it, wheels, lamps and panels included.
+  int triangles = 0;
+  for (const engine::MeshRenderer* mr : car->GetComponentsInChildren<engine::MeshRenderer>(false))
+    if (mr->mesh)
+      for (int s = 0; s < mr->mesh->subMeshCount(); ++s) triangles += mr->mesh->triangleCount(s);
+  RecordProperty("triangles", triangles);
+
   // Far enough to the side for the whole length to show (the truck is 6.4 m long).
   const float length = body->mesh->bounds().extents.z * 2.0f;
-  Look(car, {-1.2f * length, 1.0f, 0.0f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_side");
-  Look(car, {-1.5f, 1.4f, -8.0f}, {0.0f, 0.3f, 0.0f}, 35.0f, name + "_rear");
+  Look(car, {-1.2f * length, 1.0f, 0.0f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_side", true);
+  Look(car, {-1.5f, 1.4f, -8.0f}, {0.0f, 0.3f, 0.0f}, 35.0f, name + "_rear", true);
   Look(car, {3.5f, 1.5f, 6.5f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_front");
-  Look(car, {-1.6f, 1.1f, 1.6f}, {0.0f, 0.2f, 0.2f}, 40.0f, name + "_paint");
+  // Close on the paint, the distance scaled to the body (the truck's side is a wall).
+  const float close = std::max(1.0f, length / 4.6f);
+  Look(car, Vector3{-1.6f, 1.1f, 1.6f} * close, {0.0f, 0.2f * close, 0.2f}, 40.0f, name + "_paint", true);
 }
 
 TEST_P(VehicleLooks, AtNightWithItsLamps) {
@@ -132,7 +166,7 @@ TEST_P(VehicleLooks, AtNightWithItsLamps) {
   ASSERT_NE(car->Lights(), nullptr);
   car->Lights()->lowBeamHeadlights = true;
   Run(0.5f);
-  Look(car, {3.5f, 1.5f, 6.5f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_night_front");
+  Look(car, {3.5f, 1.5f, 6.5f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_night_front", true);
   Look(car, {-1.5f, 1.6f, -7.0f}, {0.0f, 0.3f, 0.0f}, 40.0f, name + "_night_rear");
 }
 
