@@ -70,10 +70,11 @@ struct Arches {
 
 // Lofts the stations; `pick` chooses the submesh of each quad from its centre and normal-ish
 // direction, `shape` moves each ring point (wheel arches). Both ends are closed by `capRings`
-// rings shrinking to the middle, bulging out by `capBulge` m, so a nose is dense enough to dent.
+// rings shrinking to the middle, bulging out by `capBulge` m, so a nose is dense enough to dent;
+// `rearCapRings` (when not negative) closes the first station's end instead, where it is hidden.
 template <class Pick, class Shape>
 void LoftShaped(Builder& b, const std::vector<Station>& stations, int around, Pick pick, Shape shape, int capRings = 1,
-                float capBulge = 0.0f) {
+                float capBulge = 0.0f, int rearCapRings = -1) {
   std::vector<std::vector<uint32_t>> rings;
   for (size_t i = 0; i < stations.size(); ++i) {
     std::vector<uint32_t> ring;
@@ -104,8 +105,9 @@ void LoftShaped(Builder& b, const std::vector<Station>& stations, int around, Pi
       if (end == 0) b.Quad(pick(centre, tag, 0), a, d, c, bb);
       else b.Quad(pick(centre, tag, 0), a, bb, c, d);
     };
-    for (int j = 1; j < capRings; ++j) {
-      const float f = 1.0f - static_cast<float>(j) / static_cast<float>(capRings);  // share of the outline
+    const int rings = end == 0 && rearCapRings >= 0 ? rearCapRings : capRings;
+    for (int j = 1; j < rings; ++j) {
+      const float f = 1.0f - static_cast<float>(j) / static_cast<float>(rings);  // share of the outline
       const float bulge = capBulge * (1.0f - f * f) * outward;
       std::vector<uint32_t> inner;
       for (int k = 0; k <= around; ++k) {

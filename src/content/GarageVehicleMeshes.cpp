@@ -111,7 +111,7 @@ Mesh PickupBody() {
         const bool housing = face && std::fabs(std::fabs(c.x) - 0.7f) < 0.2f && std::fabs(c.y - 1.08f) < 0.09f;
         return grille || housing || arches.InWell(c) || c.y < 0.8f ? 2 : 0;
       },
-      cut, 12);
+      cut, 12, 0.0f, 1);  // its back is inside the cab
   // The cab's greenhouse, its windscreen leaning back over the bonnet.
   std::vector<Station> cab;
   for (int i = 0; i <= 12; ++i) {

@@ -106,14 +106,15 @@ Mesh TruckBody() {
         const bool housing = face && std::fabs(std::fabs(c.x) - 0.78f) < 0.22f && std::fabs(c.y - 1.15f) < 0.12f;
         return grille || housing || arches.InWell(c) || c.y < 0.9f ? 2 : 0;
       },
-      cut, 16);
+      cut, 16, 0.0f, 1);  // its back stands against the cargo box
   // Cargo box behind the cab.
   std::vector<Station> box;
   for (int i = 0; i <= 24; ++i) {
     const float z = -3.2f + 4.4f * static_cast<float>(i) / 24;
     box.push_back({z, 1.2f, 0.9f, 3.0f, 14.0f});
   }
-  loft::LoftShaped(b, box, 36, [&](Vector3 c, int, int) { return arches.InWell(c) || c.y < 0.95f ? 2 : 0; }, cut, 6);
+  loft::LoftShaped(b, box, 36, [&](Vector3 c, int, int) { return arches.InWell(c) || c.y < 0.95f ? 2 : 0; }, cut, 1,
+                   0.0f, 6);  // its front stands against the cab, its back doors take a rear hit
   loft::Mirrors(b, {1.24f, 2.05f, 2.7f}, {0.1f, 0.32f, 0.08f});
   // The front bumper is a panel of its own (VehicleBodyParts.cpp) that can come off.
   return b.Finish("TruckBody");
@@ -127,7 +128,8 @@ Mesh LampLens(Vector3 size) {
     const float scale = 0.7f + 0.3f * std::sin(u * Mathf::PI);
     st.push_back({-size.z * 0.5f + size.z * u, size.x * 0.5f * scale, -size.y * 0.5f * scale, size.y * 0.5f * scale, 5.0f});
   }
-  Loft(b, st, 16, [](Vector3, int, int) { return 0; });
+  // Twelve round: a lens is small on the screen, and a car carries fourteen of them.
+  Loft(b, st, 12, [](Vector3, int, int) { return 0; });
   return b.Finish("LampLens");
 }
 
