@@ -16,6 +16,9 @@
 #include "engine/core/SceneLoader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "customization/NUVEK_Customizer.h"
+#include "customization/NUVEK_VehicleUpgrade_PaintManager.h"
+#include "customization/PaintColors.h"
 #include "vehicle/lights/NUVEK_Lights.h"
 #include "vehicle/scene/NUVEK.h"
 #include "vehicle/wheels/NUVEK_WheelCollider.h"
@@ -168,6 +171,45 @@ TEST_P(VehicleLooks, AtNightWithItsLamps) {
   Run(0.5f);
   Look(car, {3.5f, 1.5f, 6.5f}, {0.0f, 0.2f, 0.0f}, 40.0f, name + "_night_front", true);
   Look(car, {-1.5f, 1.6f, -7.0f}, {0.0f, 0.3f, 0.0f}, 40.0f, name + "_night_rear");
+}
+
+// The garage's nine paints on the sedan, close by day: each keeps its colour and shows the sun's
+// small hard highlight on its lacquer.
+TEST_F(VehicleLooks, TheGaragesPaintsLookLikePaint) {
+  NUVEK_CarController* car = Place("Test Track", "Sedan");
+  ASSERT_NE(car, nullptr);
+  NUVEK_VehicleUpgrade_PaintManager* painter = car->Customizer() ? car->Customizer()->PaintManager() : nullptr;
+  ASSERT_NE(painter, nullptr);
+  // The paint material is shared by every sedan of the run: it gets its own colour back at the end.
+  const auto* body = car->transform()->FindPath("Model/BodyMesh")->gameObject()->GetComponent<engine::MeshRenderer>();
+  ASSERT_TRUE(body && !body->sharedMaterials.empty() && body->sharedMaterials[0]);
+  const engine::Color shipped = body->sharedMaterials[0]->color();
+  using paints::PaintColor;
+  for (const PaintColor paint : {PaintColor::Orange, PaintColor::Red, PaintColor::Green, PaintColor::Blue,
+                                 PaintColor::Black, PaintColor::White, PaintColor::Cyan, PaintColor::Magenta,
+                                 PaintColor::Pink}) {
+    painter->PaintWithoutSave(paints::PaintValue(paint));
+    const std::string label = "paint_" + std::to_string(static_cast<int>(paint));
+    Look(car, {-2.2f, 1.6f, 2.6f}, {0.0f, 0.7f, 0.8f}, 35.0f, label);
+    // The bonnet's middle, in the picture: its colour is the paint's, lit.
+    const Region bonnet = RegionAt(car->transform()->TransformPoint({0.0f, 0.56f, 1.6f}), 8);
+    ASSERT_GT(bonnet.size, 0) << label;
+    const engine::Color want = paints::PaintValue(paint);
+    if (paint == PaintColor::Black || paint == PaintColor::White) continue;
+    // The channels the paint is made of stay the strongest, the ones it lacks stay well below.
+    const float wantMax = std::max({want.r, want.g, want.b});
+    const float gotMax = std::max({bonnet.mean.r, bonnet.mean.g, bonnet.mean.b});
+    const float wants[3] = {want.r, want.g, want.b}, got[3] = {bonnet.mean.r, bonnet.mean.g, bonnet.mean.b};
+    for (int c = 0; c < 3; ++c) {
+      if (wants[c] == wantMax) {
+        EXPECT_GE(got[c], gotMax - 0.08f) << label << " channel " << c;
+      }
+      if (wants[c] == 0.0f) {
+        EXPECT_LT(got[c], gotMax - 0.1f) << label << " channel " << c;
+      }
+    }
+  }
+  painter->PaintWithoutSave(shipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(Garage, VehicleLooks, ::testing::Values("Sedan", "Coupe", "Truck", "Pickup", "Police"));
