@@ -1,7 +1,9 @@
 // The effects every shipped vehicle carries, driven on the Test Track: the body leans in a
-// slide while the wheels stay upright, the brake calipers sit on the wheels' faces and turn with
-// the steering, the level of detail and the wheel blur are there, the police car's bar flashes in
-// the police pattern and lights the road at night. The pictures stay in the scratch folder.
+// slide while the wheels stay where their colliders put them, the red brake calipers show on the
+// wheels' faces, the level of detail and the wheel blur are there and the wheels blur at speed,
+// the police car's bar flashes in the police pattern and lights the road at night, the nitrous
+// flame burns plainly blue by day and night, and the telemetry panel keeps long wheel names in
+// their columns. The pictures stay in the scratch folder.
 #include <cmath>
 #include <string>
 
@@ -32,12 +34,6 @@ namespace {
 constexpr const char* kSteer = "<Gamepad>/leftStick/x";
 constexpr const char* kHandbrake = "<Gamepad>/buttonSouth";
 constexpr const char* kNitrous = "<Gamepad>/buttonWest";
-
-/// Degrees between two rotations.
-float AngleBetween(const engine::Quaternion& a, const engine::Quaternion& b) {
-  const float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  return 2.0f * std::acos(std::min(d, 1.0f)) * 57.29578f;
-}
 
 /// Pixels that differ between two pictures of one size by more than `threshold` (channel sum,
 /// 0..765), and the mean redness of those pixels in `a`.
@@ -131,7 +127,7 @@ TEST_P(ShippedVehicle, CarriesItsEffectsAndLeansInASlide) {
   float bodyRoll = 0.0f;
   for (int i = 0; i < 45; ++i) {
     Frame(false);
-    bodyRoll = std::max(bodyRoll, AngleBetween(body->rotation(), v->transform()->rotation()));
+    bodyRoll = std::max(bodyRoll, engine::Quaternion::Angle(body->rotation(), v->transform()->rotation()));
   }
   Shoot();
   Keep(name + "_slide");
