@@ -63,14 +63,14 @@ def call(target, component, method):
 
 
 def button(path, name, caption, pos, size, calls, extra=(), anchor=(0.5, 0.5), color=BUTTON, font=22,
-           children=(), active=True):
+           children=(), active=True, highlighted=(0.85, 0.92, 1, 1)):
     """A rounded button at `path`/`name`; `calls` (component, method) run on the button itself
     unless given as full call dicts."""
     me = path + "/" + name
     wired = [c if isinstance(c, dict) else call(me, c[0], c[1]) for c in calls]
     return node(name, rect(pos, size, anchor), image("rounded", color, True, imageType="Sliced"),
                 {"type": "Button", "onClick": {"calls": wired},
-                 "colors": {"highlightedColor": [0.85, 0.92, 1, 1], "disabledColor": [0.5, 0.5, 0.5, 0.45]}},
+                 "colors": {"highlightedColor": list(highlighted), "disabledColor": [0.5, 0.5, 0.5, 0.45]}},
                 {"type": "QOB_UI_TextHighlighter", "text": "@" + me + "/Label", "highlightColor": HOVER},
                 *extra, children=[node("Label", rect(size=size), text(caption, font))] + list(children), active=active)
 
@@ -142,8 +142,8 @@ def vehicles():
                 ])
     kids = [
         info,
-        button(p, "Previous", "<", (-380, 0), (70, 90), [call(garage, "QOB_SceneManager", "PreviousVehicle")], font=40),
-        button(p, "Next", ">", (380, 0), (70, 90), [call(garage, "QOB_SceneManager", "NextVehicle")], font=40),
+        button(p, "Previous", "<", (-380, -70), (70, 90), [call(garage, "QOB_SceneManager", "PreviousVehicle")], font=40),
+        button(p, "Next", ">", (380, -70), (70, 90), [call(garage, "QOB_SceneManager", "NextVehicle")], font=40),
         button(p, "Buy", "BUY", (0, 60), (220, 60), [call(garage, "QOB_SceneManager", "PurchaseVehicle")],
                anchor=(0.5, 0), color=[0.75, 0.5, 0.1, 0.95]),
         button(p, "Select", "SELECT", (0, 60), (220, 60), [call(garage, "QOB_SceneManager", "SelectVehicle")],
@@ -215,12 +215,12 @@ def tuning_slider(path, name, pos, cls, lo, hi, labelled):
 def tuning(path):
     """Ten sliders over the suspension and wheels: camber, springs, travel, dampers and ride height,
     front and rear."""
-    kids = [node("Front Title", rect((-78, 150), (140, 20)), text("FRONT", 15, DIM)),
-            node("Rear Title", rect((78, 150), (140, 20)), text("REAR", 15, DIM))]
+    kids = [node("Front Title", rect((-78, 138), (140, 20)), text("FRONT", 15, DIM)),
+            node("Rear Title", rect((78, 138), (140, 20)), text("REAR", 15, DIM))]
     for i, (caption, cls, lo, hi, labelled) in enumerate(TUNING):
-        y = 112 - 62 * i
+        y = 96 - 60 * i
         part = cls.replace("Suspension", "")
-        kids.append(node(part + " Title", rect((0, y + 20), (300, 18)), text(caption, 14, TEXT)))
+        kids.append(node(part + " Title", rect((0, y + 21), (300, 18)), text(caption, 14, TEXT)))
         kids.append(tuning_slider(path, part + " Front", (-78, y), cls + "_Front", lo, hi, labelled))
         kids.append(tuning_slider(path, part + " Rear", (78, y), cls + "_Rear", lo, hi, labelled))
     return node("Tuning", rect((0, -40), (340, 320)), children=kids, active=False)
@@ -309,7 +309,7 @@ def customization():
 
 def scenes():
     p = CANVAS + "/Scenes"
-    kids = [button(p, name.replace(" ", ""), name.upper(), (-310 + 310 * i, 40), (290, 120),
+    kids = [button(p, name.replace(" ", ""), name.upper(), (-310 + 310 * i, -170), (290, 100),
                    [("QOB_UI_SelectScene", "Select")], [{"type": "QOB_UI_SelectScene", "sceneIndex": i + 1}], font=24)
             for i, name in enumerate(("Test Track", "Test Track Night", "Harbour"))]
     kids.append(button(p, "Start", "START", (-100, 60), (220, 70), [call("Garage", "QOB_SceneManager", "StartScene")],
@@ -332,7 +332,8 @@ def slider(path, name, pos, method):
 def settings():
     p = CANVAS + "/Settings"
     quality = [button(p, lvl + " Quality", lvl.upper(), (-240 + 160 * i, 110), (150, 56),
-                      [("QOB_UI_QualityButton", "Apply")], [{"type": "QOB_UI_QualityButton", "settings": "@" + p, "level": i}])
+                      [("QOB_UI_QualityButton", "Apply")], [{"type": "QOB_UI_QualityButton", "settings": "@" + p, "level": i}],
+                      highlighted=ACCENT)
                for i, lvl in enumerate(("Low", "Medium", "High", "Ultra"))]
     kids = [node("Quality Title", rect((0, 170), (400, 30)), text("QUALITY", 20, DIM))] + quality + [
         node("Audio Title", rect((-300, 10), (160, 30)), text("SOUND", 20, DIM, "MiddleRight")),
