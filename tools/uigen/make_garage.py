@@ -118,11 +118,12 @@ def main_menu():
              ("Drive", "DRIVE", "Scenes", "Choose A Track"), ("Settings", "SETTINGS", "Settings", "Settings")]
     kids = [panel_opener(p, n, cap, (150, 160 - 80 * i), (250, 64), panel, title, anchor=(0, 0.5))
             for i, (n, cap, panel, title) in enumerate(items)]
-    # The maker's pages, opened in the system's browser.
-    kids.append(button(p, "Profile Link", "PROFILE", (90, 50), (150, 52), [("OpenLink", "OpenFacebook")],
-                       [{"type": "OpenLink"}], anchor=(0, 0), font=18))
-    kids.append(button(p, "Videos Link", "VIDEOS", (250, 50), (150, 52), [("OpenLinkB", "OpenYouTube")],
-                       [{"type": "OpenLinkB"}], anchor=(0, 0), font=18))
+    # The maker's pages, opened in the system's browser: bottom right, away from where the other
+    # panels' back button sits, so a second tap on back opens no browser.
+    kids.append(button(p, "Profile Link", "PROFILE", (-250, 50), (150, 52), [("OpenLink", "OpenFacebook")],
+                       [{"type": "OpenLink"}], anchor=(1, 0), font=18))
+    kids.append(button(p, "Videos Link", "VIDEOS", (-90, 50), (150, 52), [("OpenLinkB", "OpenYouTube")],
+                       [{"type": "OpenLinkB"}], anchor=(1, 0), font=18))
     return shown_with_effects(node("Main Menu", rect(stretch=True, size=(0, 0)), children=kids))
 
 
