@@ -310,9 +310,11 @@ def customization():
 
 def scenes():
     p = CANVAS + "/Scenes"
-    kids = [button(p, name.replace(" ", ""), name.upper(), (-310 + 310 * i, -170), (290, 100),
-                   [("QOB_UI_SelectScene", "Select")], [{"type": "QOB_UI_SelectScene", "sceneIndex": i + 1}], font=24)
-            for i, name in enumerate(("Test Track", "Test Track Night", "Harbour"))]
+    # Build indexes 1 to 4; the Car Selection screen unlocks vehicles with road money and drives on
+    # to the Harbour.
+    kids = [button(p, name.replace(" ", ""), name.upper(), (-384 + 256 * i, -170), (240, 100),
+                   [("QOB_UI_SelectScene", "Select")], [{"type": "QOB_UI_SelectScene", "sceneIndex": i + 1}], font=22)
+            for i, name in enumerate(("Test Track", "Test Track Night", "Harbour", "Car Selection"))]
     kids.append(button(p, "Start", "START", (-100, 60), (220, 70), [call("Garage", "QOB_SceneManager", "StartScene")],
                        anchor=(1, 0), color=[0.15, 0.55, 0.3, 0.95], font=28))
     kids.append(back(p))

@@ -53,6 +53,10 @@ class GaragePictures : public visual::CanvasViewTest {
     time_ += kFrame;
   }
   void Tap(const std::string& path) { ASSERT_TRUE(kit_->Tap(path)) << kit_->error(); }
+  /// Frames until a shown panel's fade and pops have come to rest (1.5 s), as a player sees it.
+  void Settle() {
+    for (float t = 0.0f; t < 1.6f; t += kFrame) FingerFrame();
+  }
 
   /// One drawn frame with the garage canvas painted over the showroom, kept as `name`.
   Image Snap(const std::string& name) {
@@ -121,6 +125,7 @@ TEST_F(GaragePictures, EveryPanelDrawsOnTheScreen) {
     kit_->manager()->OpenPanel(kit_->Widget("Main Menu"));
     FingerFrame();  // laid out before the first tap
     for (const char* tap : p.taps) Tap(tap);
+    Settle();
     pictures.push_back(Snap(p.name));
     for (const char* w : p.widgets) EXPECT_TRUE(OnScreen(w)) << w << " is hidden or off the screen";
     EXPECT_TRUE(VehicleInFrame()) << "the vehicle on the turntable is cut off";
@@ -134,6 +139,7 @@ TEST_F(GaragePictures, EveryPanelDrawsOnTheScreen) {
 
 TEST_F(GaragePictures, EachVehicleStandsOnTheTurntable) {
   Tap("Main Menu/Vehicles");
+  Settle();
   const char* names[] = {"sedan", "coupe", "truck", "pickup", "police"};
   std::vector<Image> pictures;
   for (int i = 0; i < 5; ++i) {
