@@ -248,4 +248,9 @@ TEST(Scenarios, DriftLeavesMarksSmokeAndSounds) {
   EXPECT_TRUE(heard.count("Skid Sound AudioSource")) << r.dump();
   EXPECT_GT(heard.size(), 3u) << "the engine's layers play besides the skid";
   EXPECT_GT(Number(r, "frame_cpu_ms_max"), 0.0);
+  // Slowing out of a slide once threw the car off at 680 km/h (the drift push grew with the square
+  // of a slip that is unbounded at walking pace).
+  EXPECT_LT(Number(r, "body_speed_max_kmh"), 90.0) << r.dump();
+  EXPECT_LT(Number(r, "height_max_m"), 2.0) << r.dump();
+  EXPECT_TRUE(r.value("upright_at_end", false)) << r.dump();
 }

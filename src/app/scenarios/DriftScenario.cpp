@@ -13,6 +13,7 @@
 #include "app/scenarios/ScenarioKit.h"
 #include "content/TrackLayout.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Rigidbody.h"
 #include "vehicle/effects/NUVEK_Particles.h"
 #include "vehicle/effects/NUVEK_Skidmarks.h"
 #include "vehicle/effects/NUVEK_SkidmarksManager.h"
@@ -38,6 +39,8 @@ struct DriftFigures {
   double frameMsMax = 0.0;      ///< main thread CPU, ms
   double frameWallMsMax = 0.0;  ///< wall clock, ms (also counts being scheduled out)
   std::set<std::string> heard;
+  float bodySpeedMaxKmh = 0.0f;  ///< the body's speed over the ground, any direction
+  float heightMaxM = -1e9f;      ///< the highest the car's origin came
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   double lastCpu = MainThreadCpuMs();
 
@@ -50,6 +53,9 @@ struct DriftFigures {
     frameWallMsMax = std::max(frameWallMsMax, std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
     lastCpu = cpu;
+    if (const engine::Rigidbody* body = car.GetComponent<engine::Rigidbody>())
+      bodySpeedMaxKmh = std::max(bodySpeedMaxKmh, body->velocity().magnitude() * 3.6f);
+    heightMaxM = std::max(heightMaxM, car.transform()->position().y);
     if (const auto* p = car.GetComponentInChildren<NUVEK_Particles>(true)) smokeMax = std::max(smokeMax, p->LiveParticles());
     for (const engine::AudioSource* s : car.GetComponentsInChildren<engine::AudioSource>(false))
       if (s->IsPlaying() && s->volume() > 0.001f) heard.insert(s->gameObject()->name);
@@ -118,9 +124,15 @@ bool Drift(ScenarioContext& ctx) {
   ctx.report["skidmark_meshes"] = meshes;
   ctx.report["smoke_particles_max"] = figures.smokeMax;
   ctx.report["sounds_heard"] = std::vector<std::string>(figures.heard.begin(), figures.heard.end());
+  // The slides stay slides: nothing throws the car faster than it was driven, nor off the ground.
+  const float startHeight = layout.StartPosition().y;
+  ctx.report["body_speed_max_kmh"] = ScenarioDriver::Round(figures.bodySpeedMaxKmh);
+  ctx.report["height_max_m"] = ScenarioDriver::Round(figures.heightMaxM - startHeight);
+  ctx.report["upright_at_end"] = d.car()->transform()->up().y > 0.9f;
   ctx.report["frame_cpu_ms_max"] = ScenarioDriver::Round(figures.frameMsMax);
   ctx.report["frame_wall_ms_max"] = ScenarioDriver::Round(figures.frameWallMsMax);
-  return segments > 0;
+  return segments > 0 && figures.bodySpeedMaxKmh < 90.0f && figures.heightMaxM - startHeight < 2.0f &&
+         d.car()->transform()->up().y > 0.9f;
 }
 
 }  // namespace
