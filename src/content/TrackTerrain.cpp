@@ -1,5 +1,6 @@
 #include "content/TrackTerrain.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Asset.h"
@@ -12,6 +13,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "content/TrackLayout.h"
+#include "content/TrackLooks.h"
 
 using engine::Color;
 using engine::Vector2;
@@ -22,6 +24,10 @@ void TrackTerrain::Reflect(engine::Reflector& r) {
   r.Field("groundMaterial", groundMaterial);
   r.Field("terrainMaterial", terrainMaterial);
   r.Field("roadMaterial", roadMaterial);
+  r.Field("kerbMaterial", kerbMaterial);
+  r.Field("vergeMaterial", vergeMaterial);
+  r.Field("kerbWidth", kerbWidth);
+  r.Field("vergeWidth", vergeWidth);
 }
 
 namespace {
@@ -67,31 +73,44 @@ std::shared_ptr<engine::Mesh> TerrainMesh(const content::TrackLayout& t) {
   return mesh;
 }
 
-std::shared_ptr<engine::Mesh> RoadMesh(const content::TrackLayout& t) {
-  const std::vector<Vector3> line = t.CenterLine(2.0f);
+// A ribbon along the centre line between `inner` and `outer` m to its right (negative: left),
+// u = 0 at `inner` and 1 at `outer`, v = metres along / `tileLength`, `lift` m above the ground.
+// `keep(z)` picks the stretches of the lap it covers (the whole lap when it always says yes).
+template <class Keep>
+std::shared_ptr<engine::Mesh> Ribbon(const content::TrackLayout& t, const std::vector<Vector3>& line, const char* name,
+                                     float inner, float outer, float tileLength, float lift, Keep keep) {
   const size_t n = line.size();
   std::vector<Vector3> v;
   std::vector<Vector2> uv;
+  std::vector<uint32_t> idx;
   float along = 0.0f;
+  bool open = false;  // the previous station put down vertices the next quad joins
   for (size_t i = 0; i <= n; ++i) {
     const Vector3 p = line[i % n], next = line[(i + 1) % n], prev = line[(i + n - 1) % n];
+    if (i > 0) along += Vector3::Distance(p, line[(i - 1) % n]);
+    if (!keep(p)) {
+      open = false;
+      continue;
+    }
     const Vector3 dir = (next - prev).normalized();
     const Vector3 right = Vector3::Cross(Vector3::up(), dir).normalized();
-    if (i > 0) along += Vector3::Distance(p, line[(i - 1) % n]);
     for (int side = 0; side < 2; ++side) {
-      const float s = side == 0 ? -0.5f : 0.5f;
-      Vector3 q = p + right * (s * t.roadWidth);
-      q.y = t.Height(q.x, q.z) + 0.02f;
+      Vector3 q = p + right * (side == 0 ? inner : outer);
+      q.y = t.Height(q.x, q.z) + lift;
       v.push_back(q);
-      uv.push_back({static_cast<float>(side), along / t.roadWidth});
+      uv.push_back({static_cast<float>(side), along / tileLength});
     }
+    const uint32_t b = static_cast<uint32_t>(v.size()) - 2;
+    // Clockwise seen from above whichever side of the line the ribbon lies on.
+    const bool leftSide = outer < inner;
+    if (open) {
+      if (!leftSide) idx.insert(idx.end(), {b - 2, b, b + 1, b - 2, b + 1, b - 1});
+      else idx.insert(idx.end(), {b - 1, b + 1, b, b - 1, b, b - 2});
+    }
+    open = true;
   }
-  std::vector<uint32_t> idx;
-  for (size_t i = 0; i < n; ++i) {
-    const uint32_t a = static_cast<uint32_t>(2 * i), b = a + 1, c = a + 2, d = a + 3;
-    idx.insert(idx.end(), {a, c, d, a, d, b});
-  }
-  auto mesh = std::make_shared<engine::Mesh>("Road");
+  auto mesh = std::make_shared<engine::Mesh>(name);
+  mesh->SetIndexFormat(engine::IndexFormat::UInt32);
   mesh->SetVertices(std::move(v));
   mesh->SetUVs(std::move(uv));
   mesh->SetTriangles(std::move(idx));
@@ -99,6 +118,24 @@ std::shared_ptr<engine::Mesh> RoadMesh(const content::TrackLayout& t) {
   mesh->RecalculateTangents();
   mesh->RecalculateBounds();
   return mesh;
+}
+
+// Length of the closed centre line.
+float LapLength(const std::vector<Vector3>& line) {
+  float sum = 0.0f;
+  for (size_t i = 0; i < line.size(); ++i) sum += Vector3::Distance(line[i], line[(i + 1) % line.size()]);
+  return sum;
+}
+
+engine::GameObject* Surface(engine::World& w, engine::Transform* parent, const char* name,
+                            std::shared_ptr<engine::Mesh> mesh, const std::string& material) {
+  engine::GameObject* go = w.CreateObject(name, parent);
+  go->transform()->SetPosition(Vector3::zero());
+  auto* r = go->AddComponent<engine::MeshRenderer>();
+  r->mesh = std::move(mesh);
+  r->sharedMaterials = {engine::Assets::Load<engine::Material>(material)};
+  r->castShadows = false;
+  return go;
 }
 
 }  // namespace
@@ -147,12 +184,28 @@ void TrackTerrain::OnCreate() {
   renderer->sharedMaterials = {engine::Assets::Load<engine::Material>(terrainMaterial)};
   renderer->castShadows = false;
 
-  engine::GameObject* road = world()->CreateObject("Road", transform());
-  road->transform()->SetPosition(Vector3::zero());
-  auto* roadRenderer = road->AddComponent<engine::MeshRenderer>();
-  roadRenderer->mesh = RoadMesh(t);
-  roadRenderer->sharedMaterials = {engine::Assets::Load<engine::Material>(roadMaterial)};
-  roadRenderer->castShadows = false;
+  // The road, its kerbs through the turns and the verges along both edges. The markings' tile
+  // fits a whole number of times into the lap, so the dashes run on across the start.
+  const std::vector<Vector3> line = t.CenterLine(2.0f);
+  const float lap = LapLength(line);
+  const content::TrackMarkings markings;
+  const float tile = lap / std::max(1.0f, std::round(lap / markings.tileLength));
+  const float edge = t.roadWidth * 0.5f;
+  auto everywhere = [](Vector3) { return true; };
+  const float halfStraight = t.straightLength * 0.5f;
+  auto inTurn = [&](Vector3 p) { return std::fabs(p.z) > halfStraight - 6.0f; };
+  auto onStraight = [&](Vector3 p) { return std::fabs(p.z) <= halfStraight - 6.0f + 2.0f; };
+  engine::World& w = *world();
+  Surface(w, transform(), "Road", Ribbon(t, line, "Road", -edge, edge, tile, 0.02f, everywhere), roadMaterial);
+  for (const float side : {-1.0f, 1.0f}) {
+    Surface(w, transform(), "Kerb", Ribbon(t, line, "Kerb", side * edge, side * (edge + kerbWidth), 2.0f, 0.04f, inTurn),
+            kerbMaterial);
+    // The verge starts at the kerb through the turns and at the asphalt's edge on the straights.
+    Surface(w, transform(), "Verge", Ribbon(t, line, "Verge", side * (edge + kerbWidth), side * (edge + kerbWidth + vergeWidth),
+                                            10.0f, 0.03f, inTurn), vergeMaterial);
+    Surface(w, transform(), "Verge", Ribbon(t, line, "Verge", side * edge, side * (edge + vergeWidth), 10.0f, 0.03f,
+                                            onStraight), vergeMaterial);
+  }
 }
 
 NUVEK_REGISTER_COMPONENT(TrackTerrain);
