@@ -80,7 +80,7 @@ std::shared_ptr<engine::Texture> MakeTrackRoad(const TrackMarkings& m, int acros
       const float broad = TiledFbm(u, v, 3, 6, 3, 11);
       const float grain = TiledFbm(u, v, across / 6, along / 6, 2, 23);
       const float stones = TiledNoise(u, v, across / 3, along / 3, 37);
-      float g = 0.20f + 0.05f * (broad - 0.5f) + 0.05f * (grain - 0.5f) + 0.05f * std::max(stones - 0.7f, 0.0f);
+      float g = 0.16f + 0.05f * (broad - 0.5f) + 0.05f * (grain - 0.5f) + 0.05f * std::max(stones - 0.7f, 0.0f);
       // Darker, smoother bands where the tyres run, in the middle of each half of each lane.
       const float lane = width / static_cast<float>(m.lanes);
       const float inLane = std::fmod(0.5f * (x0 + x1), lane) / lane;

@@ -35,6 +35,19 @@ namespace {
 // Colours of the three ground layers in the terrain mesh.
 const Color kLayerColors[3] = {{0.22f, 0.22f, 0.23f, 1}, {0.30f, 0.52f, 0.20f, 1}, {0.50f, 0.38f, 0.24f, 1}};
 
+// The grass layer's colour at (x, z): lusher and darker in the hollows of long waves, drier and
+// yellower on broad patches, so the field is not one flat green.
+Color GrassColor(float x, float z) {
+  const float waves = 0.5f + 0.3f * std::sin(x * 0.031f + 0.7f) * std::cos(z * 0.027f - 0.4f) +
+                      0.2f * std::sin((x - z) * 0.063f + 1.9f);
+  const float patches = 0.5f + 0.5f * std::sin(x * 0.11f + std::sin(z * 0.07f) * 2.0f) * std::cos(z * 0.09f + 0.8f);
+  const Color lush(0.24f, 0.48f, 0.17f, 1), dry(0.42f, 0.52f, 0.22f, 1);
+  Color c = lush + (dry - lush) * std::clamp(waves * 0.8f + patches * 0.35f - 0.2f, 0.0f, 1.0f);
+  c = c * (0.88f + 0.2f * patches);
+  c.a = 1.0f;
+  return c;
+}
+
 std::shared_ptr<engine::Mesh> TerrainMesh(const content::TrackLayout& t) {
   const int n = t.resolution;
   const float half = t.terrainSize * 0.5f, step = t.terrainSize / static_cast<float>(n - 1);
@@ -51,7 +64,7 @@ std::shared_ptr<engine::Mesh> TerrainMesh(const content::TrackLayout& t) {
       uv.push_back({x / 8.0f, z / 8.0f});
       float w[3];
       t.LayerWeights(x, z, w);
-      col.push_back(kLayerColors[0] * w[0] + kLayerColors[1] * w[1] + kLayerColors[2] * w[2]);
+      col.push_back(kLayerColors[0] * w[0] + GrassColor(x, z) * w[1] + kLayerColors[2] * w[2]);
       col.back().a = 1.0f;
     }
   std::vector<uint32_t> idx;
