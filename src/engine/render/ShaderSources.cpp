@@ -192,7 +192,9 @@ void main() {
       atten = window * window / (1.0 + (uLightPos[i].w > 0.5 ? 2.0 : 9.0) * x * x);
       if (uLightPos[i].w > 0.5) {
         float c = dot(-L, uLightDir[i].xyz);
-        atten *= smoothstep(uLightDir[i].w, uLightSpot[i].x, c);
+        // Squared, so the beam's edge on the road fades out instead of ending in a line.
+        float cone = smoothstep(uLightDir[i].w, uLightSpot[i].x, c);
+        atten *= cone * cone;
       }
     }
     float NdotL = dot(N, L);
