@@ -138,8 +138,8 @@ std::shared_ptr<engine::Texture> MakeTrackVerge(int across, int along) {
       const float broad = TiledFbm(u, v, 2, 8, 3, 101);
       const float grain = TiledNoise(u, v, across / 3, along / 3, 113);
       // Packed dust and grit by the asphalt, dry grass taking over further out.
-      const Color grit = Color(0.42f, 0.39f, 0.33f, 1.0f) * (0.85f + 0.3f * grain);
-      const Color dry = Color(0.40f, 0.42f, 0.22f, 1.0f) * (0.85f + 0.3f * grain);
+      const Color grit = Color(0.30f, 0.28f, 0.24f, 1.0f) * (0.85f + 0.3f * grain);
+      const Color dry = Color(0.27f, 0.39f, 0.15f, 1.0f) * (0.85f + 0.3f * grain);
       const float grass = std::clamp(u * 1.4f - 0.2f + 0.5f * (broad - 0.5f), 0.0f, 1.0f);
       Color c = Mix(grit, dry, grass);
       // The ragged edge where the grass grows over it.

@@ -144,7 +144,7 @@ Mesh MakePlant(Plant kind, float height, Color leaves, uint32_t seed, bool full)
         const float t = static_cast<float>(i) / static_cast<float>(tiers);
         const float y = height * (0.18f + 0.2f * static_cast<float>(i));
         const float radius = height * (0.26f - 0.05f * static_cast<float>(i));
-        p.Frustum(1, {0, y, 0}, radius, 0.0f, height * (0.42f - 0.04f * static_cast<float>(i)) , 9,
+        p.Frustum(1, {0, y, 0}, radius, 0.0f, height * (0.42f - 0.04f * static_cast<float>(i)), full ? 9 : 6,
                   Tint(leaves, 0.7f + 0.1f * t), Tint(leaves, 1.0f + 0.1f * t), true);
       }
       break;

@@ -37,8 +37,8 @@ struct TrackLayout;
 
 /// Places the scenery of the test track under `root`: `treeCount` trees of the three kinds (the
 /// full versions under `full`, the light ones under `light`, one collider each under `root`),
-/// `bushCount` bushes (under `full` only), and the marker posts, chevron signs and fences that
-/// every quality level shows.
+/// `bushCount` bushes and the marker posts (under `full` only), and the chevron signs and fences
+/// that every quality level shows.
 void PlaceTrackScenery(const TrackLayout& t, engine::Random& random, int treeCount, int bushCount, engine::World& w,
                        engine::Transform* root, engine::Transform* full, engine::Transform* light);
 

@@ -93,7 +93,8 @@ void PlaceTrackScenery(const TrackLayout& t, engine::Random& random, int treeCou
   auto turnCentre = [&](Vector3 p) { return Vector3(0, 0, p.z > 0.0f ? L / 2 : -L / 2); };
   auto inTurn = [&](Vector3 p) { return std::fabs(p.z) > L / 2; };
 
-  // Marker posts every 50 m on both sides, left out on the outside of the turns (the barriers).
+  // Marker posts every 50 m on both sides, left out on the outside of the turns (the barriers);
+  // of the full set: they have no colliders, and the phone's budget of draw calls is tight.
   const std::vector<Vector3> line = t.CenterLine(2.0f);
   const engine::Mesh post = scenery::MarkerPost();
   MergedProps posts;
@@ -109,7 +110,7 @@ void PlaceTrackScenery(const TrackLayout& t, engine::Random& random, int treeCou
       posts.Add(post, at, Heading(dir));
     }
   }
-  posts.Place(w, root, "Marker Posts", {"materials/track_wood", "materials/track_painted"});
+  posts.Place(w, full, "Marker Posts", {"materials/track_wood", "materials/track_painted"});
 
   // Chevron signs behind the barriers of each turn, facing the road.
   const engine::Mesh sign = scenery::ChevronSign();

@@ -12,6 +12,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "content/MeshBuilder.h"
 #include "content/TrackLayout.h"
 #include "content/TrackLooks.h"
 
@@ -28,6 +30,7 @@ void TrackTerrain::Reflect(engine::Reflector& r) {
   r.Field("vergeMaterial", vergeMaterial);
   r.Field("kerbWidth", kerbWidth);
   r.Field("vergeWidth", vergeWidth);
+  r.Field("detailQuality", detailQuality);
 }
 
 namespace {
@@ -48,8 +51,9 @@ Color GrassColor(float x, float z) {
   return c;
 }
 
-std::shared_ptr<engine::Mesh> TerrainMesh(const content::TrackLayout& t) {
-  const int n = t.resolution;
+// The terrain's looks, one vertex every `every` height samples (the collider keeps them all).
+std::shared_ptr<engine::Mesh> TerrainMesh(const content::TrackLayout& t, int every) {
+  const int n = (t.resolution - 1) / every + 1;
   const float half = t.terrainSize * 0.5f, step = t.terrainSize / static_cast<float>(n - 1);
   std::vector<Vector3> v;
   std::vector<Vector2> uv;
@@ -187,13 +191,16 @@ void TrackTerrain::OnCreate() {
   // Looks: the terrain coloured by layer, and the road surface as its own mesh.
   auto* renderer = go->GetComponent<engine::MeshRenderer>();
   if (!renderer) renderer = go->AddComponent<engine::MeshRenderer>();
-  auto terrainMesh = TerrainMesh(t);
-  // The mesh is built around the world origin: shift it back into the object's frame.
-  std::vector<Vector3> shifted = terrainMesh->vertices();
-  for (auto& p : shifted) p += Vector3(half, 0, half);
-  terrainMesh->SetVertices(std::move(shifted));
-  terrainMesh->RecalculateBounds();
-  renderer->mesh = terrainMesh;
+  // Both meshes are built around the world origin: shift them back into the object's frame.
+  for (int detail = 0; detail < 2; ++detail) {
+    auto mesh = TerrainMesh(t, detail == 0 ? 1 : 2);
+    std::vector<Vector3> shifted = mesh->vertices();
+    for (auto& p : shifted) p += Vector3(half, 0, half);
+    mesh->SetVertices(std::move(shifted));
+    mesh->RecalculateBounds();
+    (detail == 0 ? fullMesh_ : lightMesh_) = mesh;
+  }
+  renderer->mesh = fullMesh_;
   renderer->sharedMaterials = {engine::Assets::Load<engine::Material>(terrainMaterial)};
   renderer->castShadows = false;
 
@@ -210,15 +217,34 @@ void TrackTerrain::OnCreate() {
   auto onStraight = [&](Vector3 p) { return std::fabs(p.z) <= halfStraight - 6.0f + 2.0f; };
   engine::World& w = *world();
   Surface(w, transform(), "Road", Ribbon(t, line, "Road", -edge, edge, tile, 0.02f, everywhere), roadMaterial);
-  for (const float side : {-1.0f, 1.0f}) {
-    Surface(w, transform(), "Kerb", Ribbon(t, line, "Kerb", side * edge, side * (edge + kerbWidth), 2.0f, 0.04f, inTurn),
-            kerbMaterial);
-    // The verge starts at the kerb through the turns and at the asphalt's edge on the straights.
-    Surface(w, transform(), "Verge", Ribbon(t, line, "Verge", side * (edge + kerbWidth), side * (edge + kerbWidth + vergeWidth),
-                                            10.0f, 0.03f, inTurn), vergeMaterial);
-    Surface(w, transform(), "Verge", Ribbon(t, line, "Verge", side * edge, side * (edge + vergeWidth), 10.0f, 0.03f,
-                                            onStraight), vergeMaterial);
-  }
+  // Both kerbs in one mesh, and all four verges in another: two draw calls for the lot.
+  auto merged = [](const char* name, std::initializer_list<std::shared_ptr<engine::Mesh>> parts) {
+    content::MeshBuilder b(1);
+    for (const auto& part : parts) b.Add(*part, 0);
+    auto mesh = std::make_shared<engine::Mesh>(b.Finish(name));
+    mesh->SetIndexFormat(engine::IndexFormat::UInt32);
+    return mesh;
+  };
+  const float kerbOut = edge + kerbWidth;
+  Surface(w, transform(), "Kerbs",
+          merged("Kerbs", {Ribbon(t, line, "Kerb", -edge, -kerbOut, 2.0f, 0.04f, inTurn),
+                           Ribbon(t, line, "Kerb", edge, kerbOut, 2.0f, 0.04f, inTurn)}),
+          kerbMaterial);
+  // The verges start at the kerb through the turns and at the asphalt's edge on the straights.
+  Surface(w, transform(), "Verges",
+          merged("Verges", {Ribbon(t, line, "Verge", -kerbOut, -(kerbOut + vergeWidth), 10.0f, 0.03f, inTurn),
+                            Ribbon(t, line, "Verge", kerbOut, kerbOut + vergeWidth, 10.0f, 0.03f, inTurn),
+                            Ribbon(t, line, "Verge", -edge, -(edge + vergeWidth), 10.0f, 0.03f, onStraight),
+                            Ribbon(t, line, "Verge", edge, edge + vergeWidth, 10.0f, 0.03f, onStraight)}),
+          vergeMaterial);
+}
+
+void TrackTerrain::OnFrame() {
+  // The quality can change in the settings at any time: draw the terrain mesh that fits it.
+  const engine::RenderSystem* rs = world()->GetSystem<engine::RenderSystem>();
+  const auto& wanted = (rs ? rs->qualityLevel() : 2) >= detailQuality ? fullMesh_ : lightMesh_;
+  auto* renderer = GetComponent<engine::MeshRenderer>();
+  if (renderer && renderer->mesh != wanted) renderer->mesh = wanted;
 }
 
 NUVEK_REGISTER_COMPONENT(TrackTerrain);

@@ -26,6 +26,7 @@ void SurfaceUniforms::Fetch(const gl::ShaderProgram& p) {
   color = p.Location("uColor");
   emission = p.Location("uEmission");
   glossiness = p.Location("uGlossiness");
+  clearCoat = p.Location("uClearCoat");
   metallic = p.Location("uMetallic");
   cutoff = p.Location("uCutoff");
   cameraPos = p.Location("uCameraPos");
@@ -170,6 +171,8 @@ void SetBlend(BlendMode mode) {
 
 Renderer::Impl::~Impl() { ReleaseGpu(); }
 
+int Renderer::environmentMapRenders() const { return impl_->environment.renders(); }
+
 bool Renderer::Impl::InitGpu() {
   ReleaseGpu();
   if (gl::ContextGeneration() == 0) {
@@ -190,6 +193,7 @@ bool Renderer::Impl::InitGpu() {
   shadowViewProjLoc = shadow.Location("uViewProj");
   standard.SetSamplerUnit("uMainTex", 0);
   standard.SetSamplerUnit("uShadowMap", 1);
+  standard.SetSamplerUnit("uEnvMap", 2);
   unlit.SetSamplerUnit("uMainTex", 0);
 
   glGenVertexArrays(1, &skyVao);
@@ -241,6 +245,7 @@ void Renderer::Impl::ReleaseGpu() {
   streamBytes = 0;
   shadowSize = sceneW = sceneH = 0;
   generation = 0;
+  environment.Release();
   white.reset();
   disc.reset();
   puff.reset();
@@ -380,6 +385,8 @@ struct PassDrawer {
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadowTex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, d.environment.texture());
     glActiveTexture(GL_TEXTURE0);
   }
 
@@ -416,6 +423,7 @@ struct PassDrawer {
     if (u.mainTexST >= 0) glUniform4f(u.mainTexST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
     if (u.glossiness >= 0) glUniform1f(u.glossiness, std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
     if (u.metallic >= 0) glUniform1f(u.metallic, std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f));
+    if (u.clearCoat >= 0) glUniform1f(u.clearCoat, m.HasFloat("_ClearCoat") ? std::clamp(m.GetFloat("_ClearCoat"), 0.0f, 1.0f) : 0.0f);
     if (u.cutoff >= 0) glUniform1f(u.cutoff, m.blend == BlendMode::Cutout ? m.GetFloat("_Cutoff") : -1.0f);
     if (u.additive >= 0) glUniform1i(u.additive, m.blend == BlendMode::Additive ? 1 : 0);
     BindTexture(m.mainTexture);
@@ -486,12 +494,13 @@ struct PassDrawer {
                    reinterpret_cast<const void*>(g.subOffsets[static_cast<size_t>(it.subMesh)]));
   }
 
-  // Gradient and sun disc behind everything drawn so far (depth test at the far plane).
-  void Sky() {
+  // Gradient and sun disc behind everything drawn so far (depth test at the far plane), seen
+  // through `invViewProj` (the camera's, or a face of the environment map's).
+  void Sky(const Matrix4x4& invViewProj) {
     d.sky.Use();
     current = &d.sky;
     const SkyUniforms& u = d.skyU;
-    UniformMatrix(u.invViewProj, d.viewProj.inverse());
+    UniformMatrix(u.invViewProj, invViewProj);
     Uniform3(u.cameraPos, d.camera.position);
     Uniform3(u.zenith, env.skyZenith);
     Uniform3(u.horizon, env.skyHorizon);
@@ -655,6 +664,21 @@ void Renderer::Impl::DrawGpu(const QualitySettings& q, const RenderEnvironment& 
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
+  // The sky that paint and glass reflect, drawn again only when what it shows has changed.
+  PassDrawer pass{*this, q, env};
+  {
+    const Color sunColor = pass.SunColor();
+    const Vector3 sunDir = pass.SunDir();
+    const std::vector<float> sky = {
+        env.skyZenith.r, env.skyZenith.g, env.skyZenith.b, env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b,
+        env.skyGround.r, env.skyGround.g, env.skyGround.b, env.skyExponent, env.sunDiscSize, env.sunHalo,
+        env.fogColor.r, env.fogColor.g, env.fogColor.b, static_cast<float>(env.fogMode), env.fogDensity, env.fogStart,
+        env.fogEnd, sunColor.r, sunColor.g, sunColor.b, sunDir.x, sunDir.y, sunDir.z, env.cloudCover,
+        env.starBrightness, env.moonDirection.x, env.moonDirection.y, env.moonDirection.z, env.moonSize,
+        env.moonColor.r, env.moonColor.g, env.moonColor.b, env.exposure};
+    environment.Update(sky, [&](const Matrix4x4& rays) { pass.Sky(rays); });
+  }
+
   // Target: the window, or the reduced-resolution scene target that is stretched onto it.
   const bool scaled = q.renderScale < 0.999f && gl::ScreenSamples() == 0;
   int vx = viewX, vy = viewY, vw = viewW, vh = viewH;
@@ -695,9 +719,8 @@ void Renderer::Impl::DrawGpu(const QualitySettings& q, const RenderEnvironment& 
   }
   glDisable(GL_SCISSOR_TEST);
 
-  PassDrawer pass{*this, q, env};
   for (int i : opaque) pass.Surface(items[static_cast<size_t>(i)]);
-  if (camera.clear == CameraClear::Sky) pass.Sky();
+  if (camera.clear == CameraClear::Sky) pass.Sky(viewProj.inverse());
   for (const BlendedEntry& e : blended) {
     if (e.particles) {
       pass.Particles(*emitters[static_cast<size_t>(e.index)]);

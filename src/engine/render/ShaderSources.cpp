@@ -48,6 +48,32 @@ float FogFactor(float d) {
 }
 )GLSL";
 
+// Car paint and glass: a clear lacquer over the base coat. The lacquer mirrors the sky (the
+// environment map, drawn from the sky itself) by the Fresnel share, strongest at grazing angles,
+// and shows the sun as a small hard highlight; metallic paint adds the sky blurred and tinted by its
+// colour, which is what makes it look like metal under the coat. `lit` is the surface's colour
+// from its lights so far, `sunLit` the sun's share the shadow leaves, and `level` dims the
+// reflection where the ambient light is low (night, indoors).
+constexpr char kPaint[] = R"GLSL(
+uniform float uClearCoat;     // 0 plain surface, 1 a full clear coat
+uniform samplerCube uEnvMap;  // the sky around the scene; higher mip levels are blurrier
+
+vec3 PaintLayers(vec3 lit, vec3 base, vec3 N, vec3 V, float metallic, float gloss, float sunLit, float level) {
+  vec3 R = reflect(-V, N);
+  float NdotV = max(dot(N, V), 0.0);
+  float fresnel = (0.06 + 0.94 * pow(1.0 - NdotV, 5.0)) * uClearCoat;
+  // Reflections of the ground below the horizon are darker: the body and the road hide the sky.
+  float below = smoothstep(0.05, -0.25, R.y);
+  vec3 sharp = AsSeen(textureLod(uEnvMap, R, mix(2.5, 0.0, gloss)).rgb) * mix(1.0, 0.45, below);
+  vec3 blurred = AsSeen(textureLod(uEnvMap, R, 4.5).rgb) * mix(1.0, 0.5, below);
+  vec3 coat = sharp * fresnel * level;
+  vec3 flake = blurred * base * metallic * 0.9 * level;
+  float sunSpot = pow(max(dot(R, uSunDir), 0.0), 900.0 * gloss * gloss + 40.0);
+  vec3 sun = uSunColor * sunSpot * 3.0 * sunLit * uClearCoat;
+  return lit * (1.0 - fresnel) + flake + coat + sun;
+}
+)GLSL";
+
 }  // namespace
 
 // Shared by the lit and the unlit surface shaders.
@@ -106,7 +132,7 @@ uniform mat4 uShadowMatrix;   // world -> shadow texture (0..1)
 uniform vec4 uShadowParams;   // x texel size, y normal offset (m), z fade start (m), w fade end (m)
 uniform int uShadowTaps;
 
-)GLSL", kFog, kToneMapping, kAtmosphere, R"GLSL(
+)GLSL", kFog, kToneMapping, kAtmosphere, kPaint, R"GLSL(
 // The sky's gradient towards dir, in light amounts.
 vec3 SkyColor(vec3 dir) {
   if (dir.y >= 0.0) return ToLinear(mix(uSkyHorizon, uSkyZenith, pow(dir.y, 0.6)));
@@ -207,12 +233,17 @@ void main() {
 
   vec3 color = diffColor * diffuse + specColor * specular * (shininess + 8.0) / 25.0;
 
-  // Reflection of the sky on glossy surfaces (car paint, glass), dimmed by the ambient level.
-  if (uGlossiness > 0.0) {
+  // Reflection of the sky on glossy surfaces, dimmed by the ambient level: lacquered ones (car
+  // paint, glass) take the environment map, the others the sky's gradient.
+  if (uClearCoat > 0.0) {
+    float level = clamp(dot(pow(ambient, vec3(1.0 / 2.2)), vec3(0.333)) * 2.0, 0.0, 1.0);
+    float sunLit = sunNdotL > 0.0 ? SunShadow(N, viewDistance) : 0.0;
+    color = PaintLayers(color, base.rgb, N, V, uMetallic, uGlossiness, sunLit, level);
+  } else if (uGlossiness > 0.0) {
     vec3 R = reflect(-V, N);
     float fresnel = 0.04 + 0.96 * pow(1.0 - NdotV, 5.0);
     float amount = mix(fresnel, 1.0, uMetallic) * uGlossiness * uGlossiness;
-    float level = clamp(dot(ambient, vec3(0.333)) * 2.0, 0.0, 1.0);
+    float level = clamp(dot(pow(ambient, vec3(1.0 / 2.2)), vec3(0.333)) * 2.0, 0.0, 1.0);
     color = mix(color, SkyColor(R) * level, clamp(amount, 0.0, 1.0) * 0.6) ;
   }
 
