@@ -27,6 +27,7 @@ With no options the game opens in a window.
   --size WxH              window size (default 1280x720)
   --fullscreen            fullscreen window
   --seed N                seed of the game's random numbers (default 12345)
+  --quality N             graphics quality 0 (Low) to 3 (Ultra) for this run
   --dump FILE.json        at the end, write every object with its components' fields (a world dump)
   --verbose               print info messages of the log
 )";
@@ -98,6 +99,10 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& o, std::string& error) 
       uint64_t n = 0;
       if (!value(i, v) || !ParseWhole(a, v, 0, kMaxFrames, n, error)) return false;
       o.frames = static_cast<int>(n);
+    } else if (a == "--quality") {
+      uint64_t n = 0;
+      if (!value(i, v) || !ParseWhole(a, v, 0, 3, n, error)) return false;
+      o.quality = static_cast<int>(n);
     } else if (a == "--seed") {
       if (!value(i, v) || !ParseWhole(a, v, 0, UINT64_MAX, o.seed, error)) return false;
     } else if (a == "--size") {

@@ -51,6 +51,7 @@ void SurfaceUniforms::Fetch(const gl::ShaderProgram& p) {
   fogParams = p.Location("uFogParams");
   fogColor = p.Location("uFogColor");
   additive = p.Location("uAdditive");
+  exposure = p.Location("uExposure");
 }
 
 void SkyUniforms::Fetch(const gl::ShaderProgram& p) {
@@ -65,6 +66,11 @@ void SkyUniforms::Fetch(const gl::ShaderProgram& p) {
   sunDisc = p.Location("uSunDisc");
   fogColor = p.Location("uFogColor");
   horizonFog = p.Location("uHorizonFog");
+  clouds = p.Location("uClouds");
+  stars = p.Location("uStars");
+  moon = p.Location("uMoon");
+  moonColor = p.Location("uMoonColor");
+  exposure = p.Location("uExposure");
 }
 
 namespace {
@@ -102,6 +108,12 @@ void UniformNormalMatrix(int loc, const Matrix4x4& m) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) out[c * 3 + r] = cof[r][c] * s;
   glUniformMatrix3fv(loc, 1, GL_FALSE, out);
+}
+
+// An authored colour (as the eye sees it) as an amount of light, as the shaders' ToLinear.
+Color ToLinear(Color c) {
+  auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+  return Color(f(c.r), f(c.g), f(c.b), c.a);
 }
 
 // Share of the surface colour left after fog at distance d (1 = clear air).
@@ -326,6 +338,12 @@ struct PassDrawer {
     const RenderLight& s = d.lights[static_cast<size_t>(d.sun)];
     return s.color * s.intensity;
   }
+  // The sun's light in light amounts, for the shaders.
+  Color SunLight() const {
+    if (d.sun < 0) return Color(0, 0, 0, 1);
+    const RenderLight& s = d.lights[static_cast<size_t>(d.sun)];
+    return ToLinear(s.color) * s.intensity;
+  }
   Vector3 SunDir() const {
     if (d.sun < 0) return Vector3::up();
     return -d.lights[static_cast<size_t>(d.sun)].direction;
@@ -345,9 +363,10 @@ struct PassDrawer {
     glUniform1i(u.fogMode, static_cast<int>(env.fogMode));
     if (u.fogParams >= 0) glUniform3f(u.fogParams, env.fogDensity, env.fogStart, env.fogEnd);
     Uniform3(u.fogColor, env.fogColor);
+    Uniform3(u.sunDir, SunDir());  // the air is brighter towards the sun, lit or not
+    Uniform3(u.sunColor, SunLight());
+    if (u.exposure >= 0) glUniform1f(u.exposure, std::max(env.exposure, 1e-3f));
     if (!lit) return;
-    Uniform3(u.sunDir, SunDir());
-    Uniform3(u.sunColor, SunColor());
     Uniform3(u.ambientSky, env.ambientSky * env.ambientIntensity);
     Uniform3(u.ambientEquator, env.ambientEquator * env.ambientIntensity);
     Uniform3(u.ambientGround, env.ambientGround * env.ambientIntensity);
@@ -428,9 +447,10 @@ struct PassDrawer {
       dir[o + 1] = l.direction.y;
       dir[o + 2] = l.direction.z;
       dir[o + 3] = cosOuter;
-      col[o] = l.color.r * l.intensity;
-      col[o + 1] = l.color.g * l.intensity;
-      col[o + 2] = l.color.b * l.intensity;
+      const Color light = ToLinear(l.color) * l.intensity;
+      col[o] = light.r;
+      col[o + 1] = light.g;
+      col[o + 2] = light.b;
       col[o + 3] = l.range > 0.0f ? 1.0f / l.range : 0.0f;
       spot[o] = std::max(std::cos(inner), cosOuter + 1e-4f);
     }
@@ -487,11 +507,18 @@ struct PassDrawer {
     Uniform3(u.ground, env.skyGround);
     if (u.exponent >= 0) glUniform1f(u.exponent, std::max(env.skyExponent, 0.01f));
     Uniform3(u.sunDir, SunDir());
-    Uniform3(u.sunColor, SunColor());
+    Uniform3(u.sunColor, SunLight());
     const bool disc = d.sun >= 0 && env.sunDiscSize > 0.0f && SunDir().y > -0.2f;
     if (u.sunDisc >= 0) glUniform2f(u.sunDisc, disc ? std::cos(env.sunDiscSize * Mathf::Deg2Rad) : 2.0f, env.sunHalo);
     Uniform3(u.fogColor, env.fogColor);
     if (u.horizonFog >= 0) glUniform1f(u.horizonFog, 1.0f - FogFactor(env, std::min(d.camera.farClip, 1000.0f) * 0.5f));
+    if (u.clouds >= 0) glUniform2f(u.clouds, std::clamp(env.cloudCover, 0.0f, 1.0f), d.sun >= 0 ? 1.0f : 0.0f);
+    if (u.stars >= 0) glUniform1f(u.stars, std::max(env.starBrightness, 0.0f));
+    const Vector3 moon = env.moonDirection.normalized();
+    if (u.moon >= 0)
+      glUniform4f(u.moon, moon.x, moon.y, moon.z, env.moonSize > 0.0f ? std::cos(env.moonSize * Mathf::Deg2Rad) : 2.0f);
+    Uniform3(u.moonColor, ToLinear(env.moonColor));
+    if (u.exposure >= 0) glUniform1f(u.exposure, std::max(env.exposure, 1e-3f));
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -646,7 +673,9 @@ void Renderer::Impl::DrawGpu(const QualitySettings& q, const RenderEnvironment& 
         env.skyZenith.r, env.skyZenith.g, env.skyZenith.b, env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b,
         env.skyGround.r, env.skyGround.g, env.skyGround.b, env.skyExponent, env.sunDiscSize, env.sunHalo,
         env.fogColor.r, env.fogColor.g, env.fogColor.b, static_cast<float>(env.fogMode), env.fogDensity, env.fogStart,
-        env.fogEnd, sunColor.r, sunColor.g, sunColor.b, sunDir.x, sunDir.y, sunDir.z};
+        env.fogEnd, sunColor.r, sunColor.g, sunColor.b, sunDir.x, sunDir.y, sunDir.z, env.cloudCover,
+        env.starBrightness, env.moonDirection.x, env.moonDirection.y, env.moonDirection.z, env.moonSize,
+        env.moonColor.r, env.moonColor.g, env.moonColor.b, env.exposure};
     environment.Update(sky, [&](const Matrix4x4& rays) { pass.Sky(rays); });
   }
 

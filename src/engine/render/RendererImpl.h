@@ -61,13 +61,14 @@ struct SurfaceUniforms {
   int lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightSpot = -1;
   int shadowOn = -1, shadowMatrix = -1, shadowParams = -1, shadowTaps = -1;
   int clearCoat = -1;  // car paint (PaintLayers in ShaderSources.cpp)
-  int fogMode = -1, fogParams = -1, fogColor = -1, additive = -1;
+  int fogMode = -1, fogParams = -1, fogColor = -1, additive = -1, exposure = -1;
   void Fetch(const gl::ShaderProgram& p);
 };
 
 struct SkyUniforms {
   int invViewProj = -1, cameraPos = -1, zenith = -1, horizon = -1, ground = -1, exponent = -1;
   int sunDir = -1, sunColor = -1, sunDisc = -1, fogColor = -1, horizonFog = -1;
+  int clouds = -1, stars = -1, moon = -1, moonColor = -1, exposure = -1;
   void Fetch(const gl::ShaderProgram& p);
 };
 
