@@ -251,6 +251,6 @@ TEST(Scenarios, DriftLeavesMarksSmokeAndSounds) {
   // Slowing out of a slide once threw the car off at 680 km/h (the drift push grew with the square
   // of a slip that is unbounded at walking pace).
   EXPECT_LT(Number(r, "body_speed_max_kmh"), 90.0) << r.dump();
-  EXPECT_LT(Number(r, "height_max_m"), 2.0) << r.dump();
+  EXPECT_LT(Number(r, "airborne_s_max"), 0.5) << r.dump();
   EXPECT_TRUE(r.value("upright_at_end", false)) << r.dump();
 }
