@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneFrames.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Log.h"
@@ -35,7 +36,7 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;     // s, one frame
+using scene_frames::kFrame;
 constexpr float kSpacing = 40.0f;          // m between parked sedans along the road
 constexpr float kLane = 3.0f;              // m from the centre line, alternating sides
 constexpr float kSettleSeconds = 2.5f;     // s: springs settled, camera distance fitted
@@ -110,72 +111,22 @@ bool BuildTrack(engine::World& world, int vehicles, benchmark::State& state) {
   return true;
 }
 
-// Times world frames and reports the chase camera's pass.
-void TimeFrames(benchmark::State& state, engine::World& world, engine::Window* window) {
-  engine::RenderSystem* rs = engine::RenderSystem::Of(&world);
-  for (auto _ : state) {
-    world.Frame(kFrame);
-    if (window) {
-      state.PauseTiming();
-      window->Swap();
-      state.ResumeTiming();
-    }
-  }
-  const engine::FrameStats& s = rs->lastStats();
+void CountVehicles(engine::World& world, benchmark::State& state) {
   state.counters["vehicles"] = static_cast<double>(world.FindObjectsOfType<NUVEK_CarController>().size());
-  state.counters["draw_calls"] = s.drawCalls;
-  state.counters["triangles"] = s.triangles;
-  state.counters["shadow_draw_calls"] = s.shadowDrawCalls;
 }
 
-void Prepare() {
-  engine::Log::SetEcho(false);
-  engine::Time::Reset();
-  engine::Random::Global().Seed(12345);
+void TimeTrack(benchmark::State& state, bool offscreen) {
+  scene_frames::Prepare();
   UseGameResources();
+  scene_frames::Run(
+      state, offscreen, [&](engine::World& w) { return BuildTrack(w, static_cast<int>(state.range(0)), state); },
+      [&](engine::World& w) { CountVehicles(w, state); });
 }
 
-void BM_TestTrackFrame(benchmark::State& state) {
-  Prepare();
-  engine::AudioDevice::Init(engine::AudioOutputMode::Null());
-  {
-    engine::World world;
-    engine::RenderSystem::Of(&world)->SetTargetSize(1280, 720);
-    if (BuildTrack(world, static_cast<int>(state.range(0)), state)) TimeFrames(state, world, nullptr);
-  }
-  engine::AudioDevice::Shutdown();
-}
+void BM_TestTrackFrame(benchmark::State& state) { TimeTrack(state, false); }
 BENCHMARK(BM_TestTrackFrame)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
-void BM_TestTrackFrameOffscreen(benchmark::State& state) {
-  Prepare();
-  engine::AudioDevice::Init(engine::AudioOutputMode::Null());
-  {
-    engine::WindowSettings ws;
-    ws.offscreen = true;
-    ws.vsync = false;
-    ws.highDpi = false;
-    engine::Window window;
-    engine::Renderer renderer;
-    if (!window.Create(ws) || !renderer.Initialize()) {
-      state.SkipWithError("no offscreen GL context");
-    } else {
-      engine::World world;
-      engine::RenderSystem* rs = engine::RenderSystem::Of(&world);
-      rs->SetTargetSize(window.drawableWidth(), window.drawableHeight());
-      // Settled without drawing (llvmpipe is slow); a few drawn frames upload the meshes.
-      if (BuildTrack(world, static_cast<int>(state.range(0)), state)) {
-        rs->SetRenderer(&renderer);
-        for (int i = 0; i < 3; ++i) {
-          world.Frame(kFrame);
-          window.Swap();
-        }
-        TimeFrames(state, world, &window);
-      }
-    }
-  }
-  engine::AudioDevice::Shutdown();
-}
+void BM_TestTrackFrameOffscreen(benchmark::State& state) { TimeTrack(state, true); }
 BENCHMARK(BM_TestTrackFrameOffscreen)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -102,6 +102,7 @@ bool Application::Init() {
 
   world_ = std::make_unique<engine::World>();
   LoadProjectSettings(*world_);
+  if (options_.quality >= 0) world_->GetOrAddSystem<engine::RenderSystem>()->SetQualityLevel(options_.quality);
   return true;
 }
 

@@ -19,7 +19,7 @@ With no options the game opens in a window.
   --offscreen             with --headless: draw for real into an offscreen surface
   --scenario NAME         play a scripted scenario and exit (accel, brake, skidpad, handbrake,
                           terrain, nitrous, limiter, endurance, slalom, tour, upgrades, fuel,
-                          drift, crash, touch, delivery, jobzone)
+                          drift, crash, touch, delivery, jobzone, garage)
   --vehicle NAME          vehicle of the scenario: sedan, coupe, truck, pickup or police (default sedan)
   --report FILE.json      where the scenario writes what it measured
   --screenshot FILE.png   render and save the last frame (of --scene with --frames, or of a drawn --scenario)
@@ -27,6 +27,7 @@ With no options the game opens in a window.
   --size WxH              window size (default 1280x720)
   --fullscreen            fullscreen window
   --seed N                seed of the game's random numbers (default 12345)
+  --quality N             graphics quality 0 (Low) to 3 (Ultra) for this run
   --dump FILE.json        at the end, write every object with its components' fields (a world dump)
   --verbose               print info messages of the log
 )";
@@ -98,6 +99,10 @@ bool ParseCommandLine(int argc, char** argv, AppOptions& o, std::string& error) 
       uint64_t n = 0;
       if (!value(i, v) || !ParseWhole(a, v, 0, kMaxFrames, n, error)) return false;
       o.frames = static_cast<int>(n);
+    } else if (a == "--quality") {
+      uint64_t n = 0;
+      if (!value(i, v) || !ParseWhole(a, v, 0, 3, n, error)) return false;
+      o.quality = static_cast<int>(n);
     } else if (a == "--seed") {
       if (!value(i, v) || !ParseWhole(a, v, 0, UINT64_MAX, o.seed, error)) return false;
     } else if (a == "--size") {

@@ -21,6 +21,7 @@ struct AppOptions {
   int width = 1280, height = 720;
   bool fullscreen = false;
   uint64_t seed = 12345;
+  int quality = -1;        ///< graphics quality level 0..3 ("Low" .. "Ultra"); -1 keeps the game's own
   bool verbose = false;
 };
 

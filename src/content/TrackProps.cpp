@@ -1,5 +1,6 @@
 #include "content/TrackProps.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Asset.h"
@@ -12,7 +13,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "content/TrackLayout.h"
+#include "content/TrackMergedProps.h"
+#include "content/TrackScenery.h"
 #include "content/VehicleMeshes.h"
 
 using engine::Quaternion;
@@ -21,55 +25,14 @@ using engine::Vector3;
 void TrackProps::Reflect(engine::Reflector& r) {
   Component::Reflect(r);
   r.Field("treeCount", treeCount);
+  r.Field("bushCount", bushCount);
+  r.Field("detailQuality", detailQuality);
   r.Field("seed", seed);
 }
 
 namespace {
-// Props that stand by the dozen share one mesh per kind, so that they cost a draw call per
-// material instead of one per prop; each keeps its own collider object.
-struct MergedProps {
-  engine::Mesh mesh;
-  std::vector<std::vector<uint32_t>> triangles;
-  std::vector<Vector3> vertices, normals;
-  std::vector<engine::Vector2> uv;
-
-  void Add(const engine::Mesh& m, Vector3 position, float heading) {
-    const Quaternion q = Quaternion::Euler(0, heading, 0);
-    const uint32_t base = static_cast<uint32_t>(vertices.size());
-    for (size_t i = 0; i < m.vertices().size(); ++i) {
-      vertices.push_back(position + q * m.vertices()[i]);
-      normals.push_back(i < m.normals().size() ? q * m.normals()[i] : Vector3::up());
-      uv.push_back(i < m.uv().size() ? m.uv()[i] : engine::Vector2{});
-    }
-    if (triangles.size() < static_cast<size_t>(m.subMeshCount())) triangles.resize(static_cast<size_t>(m.subMeshCount()));
-    for (int sm = 0; sm < m.subMeshCount(); ++sm)
-      for (uint32_t idx : m.GetTriangles(sm)) triangles[static_cast<size_t>(sm)].push_back(base + idx);
-  }
-
-  // One object drawing every prop of the kind.
-  void Place(engine::World& world, engine::Transform* parent, const char* name, std::vector<const char*> materials) {
-    if (vertices.empty()) return;
-    auto merged = std::make_shared<engine::Mesh>(name);
-    merged->SetIndexFormat(engine::IndexFormat::UInt32);
-    merged->SetVertices(std::move(vertices));
-    merged->SetNormals(std::move(normals));
-    merged->SetUVs(std::move(uv));
-    merged->SetSubMeshCount(static_cast<int>(triangles.size()));
-    for (size_t sm = 0; sm < triangles.size(); ++sm) merged->SetTriangles(std::move(triangles[sm]), static_cast<int>(sm));
-    merged->RecalculateBounds();
-    engine::GameObject* go = world.CreateObject(name, parent);
-    auto* r = go->AddComponent<engine::MeshRenderer>();
-    r->mesh = merged;
-    for (const char* m : materials) r->sharedMaterials.push_back(engine::Assets::Load<engine::Material>(m));
-  }
-};
-
-engine::GameObject* ColliderObject(engine::World& world, engine::Transform* parent, const char* name, Vector3 position,
-                                   float heading) {
-  engine::GameObject* go = world.CreateObject(name, parent);
-  go->transform()->SetPositionAndRotation(position, Quaternion::Euler(0, heading, 0));
-  return go;
-}
+using content::ColliderObject;
+using content::MergedProps;
 
 engine::GameObject* Prop(engine::World& world, engine::Transform* parent, const char* name, const char* mesh,
                          std::vector<const char*> materials, Vector3 position, float heading) {
@@ -87,29 +50,13 @@ void TrackProps::OnCreate() {
   engine::World& w = *world();
   engine::Transform* root = transform();
   engine::Random random(static_cast<uint64_t>(seed));
-  const float half = t.terrainSize * 0.5f - 20.0f;
 
-  // Trees on the grass, clear of the road and of the dirt.
-  const engine::Mesh treeMesh = content::Tree();
-  MergedProps trees;
-  for (int i = 0, placed = 0; i < treeCount * 8 && placed < treeCount; ++i) {
-    const float x = random.Range(-half, half), z = random.Range(-half, half);
-    float weights[3];
-    t.LayerWeights(x, z, weights);
-    if (t.DistanceToRoad(x, z) < t.roadWidth + 10.0f || weights[1] < 0.99f) continue;
-    const Vector3 at{x, t.Height(x, z), z};
-    const float heading = random.Range(0.0f, 360.0f);
-    trees.Add(treeMesh, at, heading);
-    engine::GameObject* tree = ColliderObject(w, root, "Tree", at, heading);
-    tree->AddComponentWith<engine::CapsuleCollider>([](engine::CapsuleCollider& c) {
-      c.radius = 0.3f;
-      c.height = 4.0f;
-      c.center = {0, 2.0f, 0};
-    });
-    ++placed;
-  }
-
-  trees.Place(w, root, "Trees", {"materials/bark", "materials/leaves"});
+  // Scenery drawn at every quality level, and the extra of the higher levels (TrackProps.h).
+  engine::GameObject* full = w.CreateObject("Scenery High", root);
+  engine::GameObject* light = w.CreateObject("Scenery Low", root);
+  highDetail_ = engine::Ref<engine::GameObject>(full);
+  lowDetail_ = engine::Ref<engine::GameObject>(light);
+  content::PlaceTrackScenery(t, random, treeCount, bushCount, w, root, full->transform(), light->transform());
 
   // Barriers along the outside of both turns.
   const engine::Mesh barrierMesh = content::Barrier(4.0f);
@@ -159,6 +106,16 @@ void TrackProps::OnCreate() {
       c.triangles = tris;
     });
   }
+}
+
+void TrackProps::OnFrame() {
+  // The quality can change in the settings at any time: show the scenery that fits it.
+  const engine::RenderSystem* rs = world()->GetSystem<engine::RenderSystem>();
+  const bool high = (rs ? rs->qualityLevel() : 2) >= detailQuality;
+  if (shownHigh_ == static_cast<int>(high)) return;
+  shownHigh_ = high ? 1 : 0;
+  if (highDetail_) highDetail_->SetActive(high);
+  if (lowDetail_) lowDetail_->SetActive(!high);
 }
 
 NUVEK_REGISTER_COMPONENT(TrackProps);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "content/BodyLoft.h"
 #include "engine/render/MeshLibrary.h"
 
 namespace content {
@@ -17,13 +18,16 @@ namespace {
 
 // A grid of (cols + 1) × (rows + 1) vertices through `at(u, v)` for u, v in 0..1, front face
 // clockwise as seen from `outside` (the grid is flipped when its natural face points the other way).
-Mesh Grid(const char* name, int cols, int rows, const std::function<Vector3(float, float)>& at, Vector3 outside) {
+// Its border is rolled `edge` metres back toward the body, which draws the panel's shut line.
+Mesh Grid(const char* name, int cols, int rows, const std::function<Vector3(float, float)>& at, Vector3 outside,
+          float edge = 0.0f) {
   std::vector<Vector3> v;
   std::vector<Vector2> uv;
   for (int j = 0; j <= rows; ++j)
     for (int i = 0; i <= cols; ++i) {
       const float u = static_cast<float>(i) / cols, w = static_cast<float>(j) / rows;
-      v.push_back(at(u, w));
+      const bool border = i == 0 || j == 0 || i == cols || j == rows;
+      v.push_back(at(u, w) - (border ? outside * edge : Vector3{}));
       uv.push_back({u, w});
     }
   const uint32_t row = static_cast<uint32_t>(cols + 1);
@@ -37,42 +41,6 @@ Mesh Grid(const char* name, int cols, int rows, const std::function<Vector3(floa
       if (flip) t.insert(t.end(), {a, d, c, a, c, b});
       else t.insert(t.end(), {a, b, c, a, c, d});
     }
-  Mesh m(name);
-  m.SetVertices(std::move(v));
-  m.SetUVs(std::move(uv));
-  m.SetTriangles(std::move(t));
-  m.RecalculateNormals();
-  m.RecalculateBounds();
-  return m;
-}
-
-// A box of `size` whose six faces are grids of about `cell` metres, centred on the origin.
-Mesh DenseBox(const char* name, Vector3 size, float cell) {
-  const Vector3 h = size * 0.5f;
-  auto cells = [cell](float len) { return std::max(1, static_cast<int>(std::ceil(len / cell))); };
-  struct Face {
-    Vector3 origin, du, dv, out;
-    float lu, lv;
-  };
-  const Face faces[6] = {
-      {{-h.x, -h.y, h.z}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, 1}, size.x, size.y},
-      {{-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, size.y, 0}, {0, 0, -1}, size.x, size.y},
-      {{-h.x, h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, {0, 1, 0}, size.x, size.z},
-      {{-h.x, -h.y, -h.z}, {size.x, 0, 0}, {0, 0, size.z}, {0, -1, 0}, size.x, size.z},
-      {{h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, {1, 0, 0}, size.z, size.y},
-      {{-h.x, -h.y, -h.z}, {0, 0, size.z}, {0, size.y, 0}, {-1, 0, 0}, size.z, size.y},
-  };
-  std::vector<Vector3> v;
-  std::vector<Vector2> uv;
-  std::vector<uint32_t> t;
-  for (const Face& f : faces) {
-    const Mesh g = Grid(name, cells(f.lu), cells(f.lv), [&](float u, float w) { return f.origin + f.du * u + f.dv * w; },
-                        f.out);
-    const uint32_t base = static_cast<uint32_t>(v.size());
-    v.insert(v.end(), g.vertices().begin(), g.vertices().end());
-    uv.insert(uv.end(), g.uv().begin(), g.uv().end());
-    for (uint32_t i : g.GetTriangles(0)) t.push_back(base + i);
-  }
   Mesh m(name);
   m.SetVertices(std::move(v));
   m.SetUVs(std::move(uv));
@@ -98,7 +66,8 @@ float SedanSideX(float y, float top) {
   return 0.9f * std::pow(1.0f - std::pow(s, 5.0f), 0.2f);
 }
 
-constexpr float kGap = 0.012f;  // m, panels stand this far off the body
+constexpr float kGap = 0.012f;   // m, panels stand this far off the body
+constexpr float kShut = 0.009f;  // m, how far a panel's border rolls back: its shut line
 
 // Sedan hood from the windscreen (z = 1.05) to the nose (2.15), its origin at the hinge.
 constexpr float kHoodBack = 1.05f, kHoodFront = 2.15f, kHoodHalf = 0.74f;
@@ -111,9 +80,11 @@ Mesh SedanDoor(const char* name, float zFront, float zBack) {
               [=](float u, float w) {
                 const float z = zFront + (zBack - zFront) * u;
                 const float y = y0 + (y1 - y0) * w;
-                return Vector3{-(SedanSideX(y, SedanTop(z)) + kGap), y - yMid, z - zFront};
+                // The rear door's lower corner follows the wheel arch.
+                const Vector3 onBody = loft::kSedanArches.Cut({-(SedanSideX(y, SedanTop(z)) + kGap), y, z});
+                return Vector3{onBody.x, onBody.y - yMid, onBody.z - zFront};
               },
-              {-1, 0, 0});
+              {-1, 0, 0}, kShut);
 }
 
 }  // namespace
@@ -135,7 +106,7 @@ Mesh SedanHood() {
                 const float z = kHoodBack + (kHoodFront - kHoodBack) * w;
                 return Vector3{x, LidHeight(x, z) + kGap - SedanTop(kHoodBack), z - kHoodBack};
               },
-              {0, 1, 0});
+              {0, 1, 0}, kShut);
 }
 
 Mesh SedanTrunk() {
@@ -145,21 +116,50 @@ Mesh SedanTrunk() {
                 const float z = kTrunkFront + (kTrunkBack - kTrunkFront) * w;
                 return Vector3{x, LidHeight(x, z) + kGap - SedanTop(kTrunkFront), z - kTrunkFront};
               },
-              {0, 1, 0});
+              {0, 1, 0}, kShut);
 }
 
 Mesh SedanDoorFront() { return SedanDoor("SedanDoorFront", 0.98f, -0.08f); }
 Mesh SedanDoorRear() { return SedanDoor("SedanDoorRear", -0.1f, -1.12f); }
-Mesh SedanBumper() { return DenseBox("SedanBumper", {1.72f, 0.2f, 0.18f}, 0.05f); }
+// A bumper of `size` (length across the car, height, depth): a rounded bar whose ends wrap back
+// round the corners, lofted across the car with sections 4 cm apart so that it dents.
+Mesh Bumper(const char* name, Vector3 size) {
+  const float half = size.x * 0.5f;
+  std::vector<loft::Station> across;
+  const int n = static_cast<int>(std::ceil(size.x / 0.04f));
+  for (int i = 0; i <= n; ++i) {
+    const float z = -half + size.x * static_cast<float>(i) / static_cast<float>(n);
+    across.push_back({z, size.z * 0.5f, -size.y * 0.5f, size.y * 0.5f, 3.5f});
+  }
+  loft::Builder lofted(1);
+  // Lofted along z; the station's x is the bumper's depth. Its ends sweep back by up to a third of
+  // its depth.
+  loft::LoftShaped(lofted, across, 16, [](Vector3, int, int) { return 0; },
+                   [&](Vector3 p) {
+                     const float e = p.z / half;
+                     return Vector3{p.x - size.z * 0.33f * e * e * e * e, p.y, p.z};
+                   },
+                   3);
+  // Turned a quarter round, the loft's length runs across the car and its depth along it.
+  loft::Builder b(1);
+  b.Add(lofted.Finish(name), 0, {}, engine::Quaternion::Euler(0.0f, -90.0f, 0.0f));
+  return b.Finish(name);
+}
+
+Mesh SedanBumper() { return Bumper("SedanBumper", {1.72f, 0.2f, 0.18f}); }
 
 Mesh TruckDoor() {
   // The cab's side is nearly flat (a boxy superellipse): a grid just outside it.
+  // Its lower front corner follows the front wheel's arch (the door sits at z = 2.4, y = 1.6).
   return Grid("TruckDoor", 18, 24,
-              [](float u, float w) { return Vector3{-(1.1f + kGap), 0.9f + 1.45f * w - 1.6f, -0.85f * u}; },
-              {-1, 0, 0});
+              [](float u, float w) {
+                const Vector3 onBody = loft::kTruckArches.Cut({-(1.1f + kGap), 0.9f + 1.45f * w, 2.4f - 0.85f * u});
+                return Vector3{onBody.x, onBody.y - 1.6f, onBody.z - 2.4f};
+              },
+              {-1, 0, 0}, kShut);
 }
 
-Mesh TruckBumper() { return DenseBox("TruckBumper", {2.2f, 0.3f, 0.2f}, 0.05f); }
+Mesh TruckBumper() { return Bumper("TruckBumper", {2.2f, 0.3f, 0.2f}); }
 
 namespace {
 const bool registered = [] {

@@ -1,5 +1,7 @@
 #include "customization/NUVEK_UI_CustomizationButtons.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "customization/NUVEK_Customizer.h"
@@ -11,7 +13,11 @@
 #include "customization/NUVEK_VehicleUpgrade_CustomizationManager.h"
 #include "customization/NUVEK_VehicleUpgrade_DecalManager.h"
 #include "customization/NUVEK_VehicleUpgrade_NeonManager.h"
+#include "customization/NUVEK_CustomizationLoadout.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Slider.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -62,6 +68,104 @@ void NUVEK_UI_Siren::Reflect(engine::Reflector& r) {
 void NUVEK_UI_Siren::Upgrade() {
   if (NUVEK_Customizer* c = PlayerCustomizer())
     if (auto* m = c->SirenManager()) m->Upgrade(index);
+}
+
+void NUVEK_UI_Decal::Reflect(engine::Reflector& r) {
+  NUVEK_UIComponent::Reflect(r);
+  r.Field("location", location);
+  r.Field("material", material);
+}
+
+void NUVEK_UI_Decal::Upgrade() {
+  if (NUVEK_Customizer* c = PlayerCustomizer())
+    if (auto* m = c->DecalManager()) m->Upgrade(location, material);
+}
+
+void NUVEK_UI_DecalSetLocation::Reflect(engine::Reflector& r) {
+  NUVEK_UIComponent::Reflect(r);
+  r.Field("location", location);
+}
+
+void NUVEK_UI_DecalSetLocation::Upgrade() {
+  if (engine::World* world = engine::World::Current())
+    for (NUVEK_UI_Decal* decal : world->FindObjectsOfType<NUVEK_UI_Decal>(true)) decal->SetLocation(location);
+}
+
+void NUVEK_UI_Neon::Reflect(engine::Reflector& r) {
+  NUVEK_UIComponent::Reflect(r);
+  r.Field("material", material);
+}
+
+void NUVEK_UI_Neon::Upgrade() {
+  if (NUVEK_Customizer* c = PlayerCustomizer())
+    if (auto* m = c->NeonManager()) m->Upgrade(material);
+}
+
+void NUVEK_UI_CustomizationSlider::Reflect(engine::Reflector& r) {
+  NUVEK_UIComponent::Reflect(r);
+  r.Field("customizationClass", customizationClass);
+  r.Field("slider", slider);
+  r.Field("sliderValue", sliderValue);
+}
+
+void NUVEK_UI_CustomizationSlider::OnCreate() {
+  slider = engine::Ref<engine::ui::Slider>(GetComponent<engine::ui::Slider>());
+}
+
+namespace {
+float& RecordField(NUVEK_CustomizationData& d, CustomizationClass c) {
+  switch (c) {
+    case CustomizationClass::Cambers_Front: return d.cambersFront;
+    case CustomizationClass::Cambers_Rear: return d.cambersRear;
+    case CustomizationClass::SuspensionSprings_Front: return d.suspensionSpringForceFront;
+    case CustomizationClass::SuspensionSprings_Rear: return d.suspensionSpringForceRear;
+    case CustomizationClass::SuspensionDistances_Front: return d.suspensionDistanceFront;
+    case CustomizationClass::SuspensionDistances_Rear: return d.suspensionDistanceRear;
+    case CustomizationClass::SuspensionDampers_Front: return d.suspensionDamperFront;
+    case CustomizationClass::SuspensionDampers_Rear: return d.suspensionDamperRear;
+    case CustomizationClass::SuspensionTargets_Front: return d.suspensionTargetFront;
+    case CustomizationClass::SuspensionTargets_Rear: break;
+  }
+  return d.suspensionTargetRear;
+}
+
+void ApplySetting(NUVEK_VehicleUpgrade_CustomizationManager& m, CustomizationClass c, float v) {
+  switch (c) {
+    case CustomizationClass::Cambers_Front: m.SetFrontCambers(v); break;
+    case CustomizationClass::Cambers_Rear: m.SetRearCambers(v); break;
+    case CustomizationClass::SuspensionSprings_Front: m.SetFrontSuspensionsSpringForce(v); break;
+    case CustomizationClass::SuspensionSprings_Rear: m.SetRearSuspensionsSpringForce(v); break;
+    case CustomizationClass::SuspensionDistances_Front: m.SetFrontSuspensionsDistances(v); break;
+    case CustomizationClass::SuspensionDistances_Rear: m.SetRearSuspensionsDistances(v); break;
+    case CustomizationClass::SuspensionDampers_Front: m.SetFrontSuspensionsSpringDamper(v); break;
+    case CustomizationClass::SuspensionDampers_Rear: m.SetRearSuspensionsSpringDamper(v); break;
+    case CustomizationClass::SuspensionTargets_Front: m.SetFrontSuspensionsTargetPos(v); break;
+    case CustomizationClass::SuspensionTargets_Rear: m.SetRearSuspensionsTargetPos(v); break;
+  }
+}
+}  // namespace
+
+void NUVEK_UI_CustomizationSlider::ShowValue() {
+  if (!sliderValue || !slider) return;
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(slider->value));
+  sliderValue->text = std::string(buf) == "-0" ? "0" : buf;
+}
+
+void NUVEK_UI_CustomizationSlider::OnEnable() {
+  NUVEK_Customizer* c = PlayerCustomizer();
+  if (!c || !slider) return;
+  if (NUVEK_CustomizationLoadout* loadout = c->GetLoadout(); loadout && loadout->customizationData)
+    slider->SetValueWithoutNotify(RecordField(*loadout->customizationData, customizationClass));
+  ShowValue();
+}
+
+void NUVEK_UI_CustomizationSlider::OnSlider() {
+  NUVEK_Customizer* c = PlayerCustomizer();
+  NUVEK_VehicleUpgrade_CustomizationManager* m = c ? c->CustomizationManager() : nullptr;
+  if (!m || !slider) return;
+  ApplySetting(*m, customizationClass, slider->value);
+  ShowValue();
 }
 
 void NUVEK_UI_Upgrade::Reflect(engine::Reflector& r) {
@@ -172,6 +276,22 @@ NUVEK_REGISTER_COMPONENT(NUVEK_UI_Spoiler);
 NUVEK_REGISTER_METHOD(NUVEK_UI_Spoiler, OnClick);
 NUVEK_REGISTER_COMPONENT(NUVEK_UI_Siren);
 NUVEK_REGISTER_METHOD(NUVEK_UI_Siren, Upgrade);
+NUVEK_REGISTER_COMPONENT(NUVEK_UI_Decal);
+NUVEK_REGISTER_METHOD(NUVEK_UI_Decal, Upgrade);
+NUVEK_REGISTER_METHOD(NUVEK_UI_Decal, SetLocation);
+NUVEK_REGISTER_COMPONENT(NUVEK_UI_DecalSetLocation);
+NUVEK_REGISTER_METHOD(NUVEK_UI_DecalSetLocation, Upgrade);
+NUVEK_REGISTER_METHOD(NUVEK_UI_DecalSetLocation, SetLocation);
+NUVEK_REGISTER_COMPONENT(NUVEK_UI_Neon);
+NUVEK_REGISTER_METHOD(NUVEK_UI_Neon, Upgrade);
+NUVEK_REGISTER_COMPONENT(NUVEK_UI_CustomizationSlider);
+// The slider's change list passes the value; a plain button may bind the call without it.
+static const bool nuvekRegisteredSliderCall = engine::MethodRegistry::Register(
+    "NUVEK_UI_CustomizationSlider", "OnSlider", static_cast<void (NUVEK_UI_CustomizationSlider::*)()>(
+                                                    &NUVEK_UI_CustomizationSlider::OnSlider));
+static const bool nuvekRegisteredSliderValueCall = engine::MethodRegistry::Register(
+    "NUVEK_UI_CustomizationSlider", "OnSlider", static_cast<void (NUVEK_UI_CustomizationSlider::*)(float)>(
+                                                    &NUVEK_UI_CustomizationSlider::OnSlider));
 NUVEK_REGISTER_COMPONENT(NUVEK_UI_Upgrade);
 NUVEK_REGISTER_METHOD(NUVEK_UI_Upgrade, OnClick);
 NUVEK_REGISTER_COMPONENT(NUVEK_UI_DeleteCustomization);

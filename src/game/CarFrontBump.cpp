@@ -1,11 +1,24 @@
 #include "game/CarFrontBump.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/input/Input.h"
+#include "vehicle/framework/NUVEK_CarController.h"
 
 void CarFrontBump::Reflect(engine::Reflector& r) {
   Component::Reflect(r);
+  std::string keyName = engine::KeyControlName(bumpKey);
+  r.Field("bumpKey", keyName);
+  if (r.IsReading()) {
+    if (engine::Key key = engine::KeyFromControlName(keyName); key != engine::Key::None)
+      bumpKey = key;
+    else
+      engine::Log::Error("CarFrontBump.bumpKey: no key is called \"" + keyName + "\"; the bump stays on " +
+                         engine::KeyDisplayName(bumpKey) + ".");
+  }
   r.Field("bumpForce", bumpForce);
   r.Field("frontAxle", frontAxle);
 }
@@ -13,7 +26,10 @@ void CarFrontBump::Reflect(engine::Reflector& r) {
 void CarFrontBump::OnStart() { carRb = gameObject()->GetComponent<engine::Rigidbody>(); }
 
 void CarFrontBump::OnFrame() {
-  if (engine::Input::GetKeyDown(bumpKey)) DoFrontBump();
+  if (!engine::Input::GetKeyDown(bumpKey)) return;
+  const NUVEK_CarController* car = gameObject()->GetComponent<NUVEK_CarController>();
+  if (car && (!car->canControl || car->externalControl)) return;
+  DoFrontBump();
 }
 
 void CarFrontBump::DoFrontBump() {

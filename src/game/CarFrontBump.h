@@ -1,6 +1,7 @@
 #pragma once
 // The front bump: a key press kicks the body upward at the front axle, an impulse that lifts the
-// car and pitches its nose up.
+// car and pitches its nose up. Only a vehicle under the player's control answers the key, so a
+// parked car (the one left behind while walking, the garage's showroom cars) stays put.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -9,7 +10,7 @@
 
 class CarFrontBump : public engine::Component {
  public:
-  engine::Key bumpKey = engine::Key::B;      ///< set in code (keys are not data fields yet)
+  engine::Key bumpKey = engine::Key::B;      ///< data: the key's control name ("h")
   float bumpForce = 500.0f;                 ///< N·s, the impulse
   engine::Ref<engine::Transform> frontAxle;  ///< where the push goes in
   engine::Ref<engine::Rigidbody> carRb;      ///< found on this object at start

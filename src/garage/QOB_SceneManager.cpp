@@ -171,6 +171,9 @@ void QOB_SceneManager::PurchaseVehicle() {
 void QOB_SceneManager::SelectScene(int sceneIndex) { QOB::SetScene(sceneIndex); }
 
 void QOB_SceneManager::StartScene() {
+  // What is still in the cart is unpaid: the saved record takes only what was bought, so the
+  // previews go back before the shown vehicle's customization is saved for the road.
+  if (!itemsInCart.empty()) ClearCart();
   SaveCustomization();
   QOB::StartGameplayScene();
 }

@@ -9,6 +9,7 @@
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/lights/NUVEK_Lights.h"
 #include "vehicle/scene/NUVEK.h"
+#include "vehicle/scene/NUVEK_SceneManager.h"
 
 void QOB_Spawner::Reflect(engine::Reflector& r) {
   Component::Reflect(r);
@@ -17,10 +18,13 @@ void QOB_Spawner::Reflect(engine::Reflector& r) {
   r.Field("delayedTime", delayedTime);
   r.Field("preventSpawnIfPlayerExists", preventSpawnIfPlayerExists);
   r.Field("autoLoadCustomization", autoLoadCustomization);
+  r.Field("keepPlayerAlreadyThere", keepPlayerAlreadyThere);
   r.Field("spawnedPlayer", spawnedPlayer);
 }
 
 void QOB_Spawner::OnStart() {
+  if (keepPlayerAlreadyThere && NUVEK_SceneManager::HasInstance() && NUVEK_SceneManager::Instance()->activePlayerVehicle)
+    return;
   if (spawnTime == SpawnTime::Start) Spawn();
   else if (spawnTime == SpawnTime::Delayed) StartRoutine(SpawnDelayed());
 }

@@ -17,6 +17,9 @@ class QOB_Spawner : public engine::Component {
   float delayedTime = 0.0f;                ///< s of game time before spawning, for Delayed
   bool preventSpawnIfPlayerExists = true;  ///< a second Spawn() does nothing while spawnedPlayer exists
   bool autoLoadCustomization = true;       ///< load and apply the saved record after spawning
+  /// At scene start, leave a player's vehicle that is already there (brought in by a transport or
+  /// a scripted run) at the wheel instead of spawning a second one beside it.
+  bool keepPlayerAlreadyThere = false;
 
   // --- run-time state -----------------------------------------------------------------------
   engine::Ref<NUVEK_CarController> spawnedPlayer;

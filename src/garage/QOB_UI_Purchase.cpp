@@ -4,11 +4,14 @@
 
 #include "customization/NUVEK_UI_CustomizationButtons.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Format.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "garage/QOB.h"
 #include "garage/QOB_SceneManager.h"
 #include "garage/QOB_UI_Informer.h"
 
@@ -169,10 +172,27 @@ void QOB_UI_OpenPanel::Open() {
 void QOB_UI_SelectScene::Reflect(engine::Reflector& r) {
   Component::Reflect(r);
   r.Field("sceneIndex", sceneIndex);
+  r.Field("chosenColor", chosenColor);
 }
 
 void QOB_UI_SelectScene::Select() {
   if (QOB_SceneManager* garage = QOB_SceneManager::Instance()) garage->SelectScene(sceneIndex);
+  // The scene buttons stand side by side: each shows again whether it is the one chosen.
+  if (engine::Transform* row = transform()->parent())
+    for (engine::Transform* child : row->children())
+      if (auto* button = child->gameObject()->GetComponent<QOB_UI_SelectScene>()) button->ShowChoice();
+}
+
+void QOB_UI_SelectScene::OnEnable() { ShowChoice(); }
+
+void QOB_UI_SelectScene::ShowChoice() {
+  auto* image = gameObject()->GetComponent<engine::ui::Image>();
+  if (!image) return;
+  if (!colorKept) {
+    authoredColor = image->color;
+    colorKept = true;
+  }
+  image->color = QOB::GetScene() == sceneIndex ? chosenColor : authoredColor;
 }
 
 NUVEK_REGISTER_COMPONENT(QOB_UI_PurchaseItem);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/math/Color.h"
 #include "garage/QOB_CartItem.h"
 
 namespace engine::ui {
@@ -87,6 +88,15 @@ class QOB_UI_OpenPanel : public engine::Component {
 class QOB_UI_SelectScene : public engine::Component {
  public:
   int sceneIndex = 1;  ///< build index
+  engine::Color chosenColor{0.16f, 0.47f, 0.85f, 0.95f};  ///< the button's image while its scene is the chosen one
+
+  // --- run time ------------------------------------------------------------------------------------
+  engine::Color authoredColor = engine::Color::white();  ///< the image's own colour, kept at start
+  bool colorKept = false;
+
   void Select();
+  /// Shows whether this button's scene is the stored choice.
+  void ShowChoice();
+  void OnEnable() override;
   void Reflect(engine::Reflector& r) override;
 };

@@ -1,6 +1,7 @@
 // The first-person view: the F key swaps the vehicle camera for the walking rig and back, Escape
 // frees the cursor, the look stops at 80 degrees, and the walker walks at its speed over the
-// ground, up a slope and into a wall, through its capsule.
+// ground, up a slope and into a wall, through its capsule. In the Harbour, walking leaves the truck
+// parked: the walking keys and the bump key do not reach it until the player is back.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,12 +12,14 @@
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/ui/PointerEvents.h"
 #include "game/CarPrice.h"
 #include "game/FPPTouchArea.h"
 #include "game/NUVEK_FPPManager.h"
 #include "game/PlayerMovement.h"
 #include "support/ShippedResources.h"
+#include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/cameras/NUVEK_Camera.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
 
@@ -44,7 +47,7 @@ class FppTest : public ::testing::Test {
   /// One game frame with `key` held (Key::None for none) and a mouse move of `mouse` pixels.
   void Frame(Key key = Key::None, engine::Vector2 mouse = {0.0f, 0.0f}) {
     Input::BeginFrame();
-    for (Key k : {Key::F, Key::Escape, Key::W, Key::D}) Input::Devices().SetKey(k, k == key);
+    for (Key k : {Key::F, Key::Escape, Key::W, Key::D, Key::H, Key::B}) Input::Devices().SetKey(k, k == key);
     Input::Devices().AddMouseDelta(mouse);
     Input::Update(kFrame);
     world.Frame(kFrame);
@@ -107,6 +110,27 @@ TEST_F(FppTest, FSwapsTheCamerasTwiceAndEscapeOnlyFreesTheCursor) {
   EXPECT_FALSE(walker->activeSelf());
   EXPECT_EQ(Input::cursorLockState(), CursorLockMode::None);
   EXPECT_TRUE(Input::cursorVisible());
+}
+
+TEST_F(FppTest, AVehicleThatArrivesWhileOnFootWaitsParkedAndOneNeverDrivenStaysSo) {
+  engine::GameObject* cam = world.CreateObject("FPP Camera");
+  engine::GameObject* walker = world.CreateObject("FPP Controller");
+  world.CreateObject("FPP")->AddComponentWith<NUVEK_FPPManager>([&](NUVEK_FPPManager& m) {
+    m.fppCamera = cam;
+    m.fppController = walker;
+  });
+  auto* showroomCar = world.CreateObject("Parked Car")->AddComponent<NUVEK_CarController>();
+  showroomCar->canControl = false;
+  NUVEK_SceneManager::Instance()->activePlayerVehicle = showroomCar;
+  Frame();
+  Tap(Key::F);
+  auto* spawned = world.CreateObject("Spawned Car")->AddComponent<NUVEK_CarController>();
+  NUVEK_SceneManager::Instance()->activePlayerVehicle = spawned;  // a delayed spawn, while walking
+  Frame();
+  EXPECT_FALSE(spawned->canControl);
+  Tap(Key::F);
+  EXPECT_TRUE(spawned->canControl);
+  EXPECT_FALSE(showroomCar->canControl);  // walking never took its controls
 }
 
 TEST_F(FppTest, StartingInFirstPersonLeavesTheKeyStateOffSoTheFirstFKeepsIt) {
@@ -210,6 +234,40 @@ TEST_F(FppTest, TheTouchAreasLookAndWalkLikeTheMouseAndKeys) {
   const Vector3 stop = m->transform()->position();
   Frame();
   EXPECT_NEAR((m->transform()->position() - stop).magnitude(), 0.0f, 1e-4f);
+}
+
+TEST_F(FppTest, OnFootTheDrivingKeysLeaveTheParkedTruckUntilThePlayerIsBack) {
+  ASSERT_TRUE(world.LoadScene("Harbour"));
+  for (int i = 0; i < 60; ++i) Frame();  // the truck settles on its springs
+  NUVEK_CarController* truck = NUVEK_SceneManager::Instance()->activePlayerVehicle.get();
+  ASSERT_NE(truck, nullptr);
+  ASSERT_TRUE(truck->canControl);
+  auto* walker = world.FindObjectOfType<PlayerMovement>(true);
+  ASSERT_NE(walker, nullptr);
+
+  Tap(Key::F);
+  EXPECT_FALSE(truck->canControl);
+  const Vector3 parked = truck->transform()->position();
+  const Vector3 start = walker->transform()->position();
+  for (int i = 0; i < 90; ++i) Frame(i < 60 ? Key::W : Key::D);
+  Frame(Key::H);  // the bump key too
+  for (int i = 0; i < 30; ++i) Frame();
+  EXPECT_GT((walker->transform()->position() - start).magnitude(), 2.0f);  // it walked off
+  EXPECT_LT((truck->transform()->position() - parked).magnitude(), 0.05f);
+  EXPECT_EQ(truck->throttleInput_P, 0.0f);
+  EXPECT_EQ(truck->steerInput_P, 0.0f);
+
+  Tap(Key::F);
+  EXPECT_TRUE(truck->canControl);
+  engine::Rigidbody* body = truck->GetComponent<engine::Rigidbody>();
+  Frame(Key::B);  // B is the look-back, not a bump
+  Frame();
+  EXPECT_LT(body->velocity().y, 0.1f);
+  Frame(Key::H);
+  Frame();
+  EXPECT_GT(body->velocity().y, 0.2f);  // the bump's key answers the driver
+  for (int i = 0; i < 30; ++i) Frame(Key::W);
+  EXPECT_GT(truck->throttleInput_P, 0.5f);
 }
 
 TEST_F(FppTest, CarPriceDefaultsAndReadsFromData) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Logged.h"
 #include "customization/CustomizationFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -25,12 +26,6 @@ using engine::Vector3;
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-bool Logged(const std::string& text) {
-  for (const engine::LogEntry& e : engine::Log::Captured())
-    if (e.text == text) return true;
-  return false;
-}
 
 class GadgetTest : public ::testing::Test {
  protected:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Logged.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -18,12 +19,6 @@
 #include "support/ShippedResources.h"
 
 namespace {
-
-bool Logged(const std::string& text) {
-  for (const engine::LogEntry& e : engine::Log::Captured())
-    if (e.text == text) return true;
-  return false;
-}
 
 class JobsTest : public ::testing::Test {
  protected:

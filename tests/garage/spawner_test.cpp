@@ -10,6 +10,7 @@
 #include "garage/QOB.h"
 #include "garage/QOB_Spawner.h"
 #include "garage/QOB_UI_Button_Garage.h"
+#include "vehicle/scene/NUVEK.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
 
 using engine::PlayerPrefs;
@@ -79,6 +80,27 @@ TEST_F(SpawnerTest, DelayedAndScriptSpawnersWait) {
   script->Spawn();
   EXPECT_TRUE(Logged("Spawnable vehicle is null, check the player vehicles list!"));
   EXPECT_EQ(Cars(), 1);
+}
+
+TEST_F(SpawnerTest, AVehicleAlreadyAtTheWheelKeepsItWhereTheSceneAsksSo) {
+  for (bool keep : {false, true}) {
+    SCOPED_TRACE(keep);
+    NUVEK_CarController* arrived =
+        NUVEK::SpawnMOX(templates[1]->root->GetComponent<NUVEK_CarController>(), {}, {}, true, true, true);
+    QOB_Spawner* spawner = MakeSpawner(QOB_Spawner::SpawnTime::Start);
+    spawner->keepPlayerAlreadyThere = keep;
+    world.Frame(0.02f);
+    EXPECT_EQ(static_cast<bool>(spawner->spawnedPlayer), !keep);
+    EXPECT_EQ(NUVEK_SceneManager::Instance()->activePlayerVehicle.get() == arrived, keep);
+    world.Destroy(arrived);
+    if (spawner->spawnedPlayer) world.Destroy(spawner->spawnedPlayer->gameObject());
+    world.Frame(0.02f);
+  }
+  // Nobody at the wheel: the garage's choice is spawned as usual.
+  QOB_Spawner* spawner = MakeSpawner(QOB_Spawner::SpawnTime::Start);
+  spawner->keepPlayerAlreadyThere = true;
+  world.Frame(0.02f);
+  EXPECT_TRUE(spawner->spawnedPlayer);
 }
 
 // Three scenes built in code: the garage and two gameplay scenes, each marked by one object.

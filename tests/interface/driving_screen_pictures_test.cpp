@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "content/visual/VisualFixture.h"
+#include "content/visual/CanvasViewFixture.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/ScreenPainter.h"
 #include "engine/ui/Image.h"
@@ -49,24 +49,9 @@ engine::Color Mean(const Image& crop) { return crop.Average(0, 0, crop.width, cr
 
 }  // namespace
 
-class DrivingScreenPictures : public visual::TrackViewTest {
- public:
-  // Larger than the track views: at 640x360 the canvas draws at half its reference size, so a
-  // lamp badge is 29 x 15 pixels and the gear readout 24 pixels high.
-  static constexpr int kWidth = 640, kHeight = 360;
-
-  static void SetUpTestSuite() {
-    OpenWindow(kWidth, kHeight);
-    if (!renderer_) return;
-    painter_ = new engine::ScreenPainter();
-    painter_->Initialize();
-  }
-  static void TearDownTestSuite() {
-    delete painter_;
-    painter_ = nullptr;
-    visual::TrackViewTest::TearDownTestSuite();
-  }
-
+// Larger than the track views (CanvasViewTest): a lamp badge is 29 x 15 pixels and the gear
+// readout 24 pixels high.
+class DrivingScreenPictures : public visual::CanvasViewTest {
  protected:
   void SetUp() override {
     visual::TrackViewTest::SetUp();
@@ -94,7 +79,6 @@ class DrivingScreenPictures : public visual::TrackViewTest {
   }
   static bool Lit(const engine::ui::Image* lamp) { return lamp->color.a == 1.0f; }
 
-  static inline engine::ScreenPainter* painter_ = nullptr;
   engine::ui::UiSystem* ui_ = nullptr;
   NUVEK_UIManager* manager_ = nullptr;
 };

@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <unistd.h>
 
@@ -193,6 +194,26 @@ TEST(Scenarios, CrashDentsTheSedanAndTheRepairUndoesIt) {
   EXPECT_TRUE(r.value("repair_restored", false));
 }
 
+// Every other vehicle of the garage dents where the barrier meets it (its body is dense there),
+// keeps its stored damage on a fresh copy and is whole again after the repair.
+class CrashScenario : public ::testing::TestWithParam<std::pair<std::string, int>> {};
+
+TEST_P(CrashScenario, DentsWhereItHitsAndTheRepairUndoesIt) {
+  const auto [vehicle, dentedAtLeast] = GetParam();
+  const Json r = RunScenario("crash", vehicle);
+  ASSERT_TRUE(r.value("ok", false)) << r.dump();
+  EXPECT_FALSE(r.value("nan_seen", true));
+  EXPECT_GT(r["crash_50"].value("dented_vertices", 0), dentedAtLeast) << r.dump();
+  EXPECT_TRUE(r.value("record_roundtrip", false));
+  EXPECT_TRUE(r.value("repair_restored", false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Vehicles, CrashScenario,
+                         ::testing::Values(std::pair<std::string, int>{"coupe", 300}, std::pair<std::string, int>{"truck", 300},
+                                           std::pair<std::string, int>{"pickup", 150},
+                                           std::pair<std::string, int>{"police", 300}),
+                         [](const auto& info) { return info.param.first; });
+
 // The tank runs dry on the Test Track's east straight, the engine stops, and the vehicle rolls
 // into the track's own gas station and stands there until the tank is full.
 class FuelScenario : public ::testing::TestWithParam<const char*> {};
@@ -227,4 +248,9 @@ TEST(Scenarios, DriftLeavesMarksSmokeAndSounds) {
   EXPECT_TRUE(heard.count("Skid Sound AudioSource")) << r.dump();
   EXPECT_GT(heard.size(), 3u) << "the engine's layers play besides the skid";
   EXPECT_GT(Number(r, "frame_cpu_ms_max"), 0.0);
+  // Slowing out of a slide once threw the car off at 680 km/h (the drift push grew with the square
+  // of a slip that is unbounded at walking pace).
+  EXPECT_LT(Number(r, "body_speed_max_kmh"), 90.0) << r.dump();
+  EXPECT_LT(Number(r, "airborne_s_max"), 0.5) << r.dump();
+  EXPECT_TRUE(r.value("upright_at_end", false)) << r.dump();
 }

@@ -2,15 +2,16 @@
 """Writes the gameplay scene resources/scenes/Harbour.json.
 
 The ground, roads and buildings are made in code at load (src/content/HarbourGround, HarbourProps,
-with the places in HarbourLayout); this script puts the scene's objects on them: the player's truck,
+with the places in HarbourLayout); this script puts the scene's objects on them: the spawner of the player's vehicle,
 the trailers waiting at the depot with their delivery jobs and destinations, the job zones, the gas
 station, the customization pad, the cameras and the canvases. Everything it places stands on flat
 ground (height 0): the depot, the yards, the avenues away from the yard lane's hill.
 Run it after changing a place here and commit the JSON it writes.
 """
-import json
 import os
 import sys
+
+import scene_file
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "resources", "scenes", "Harbour.json")
@@ -33,7 +34,7 @@ ZONES = [
     {"name": "Job Zone Avenue", "at": (0, 80), "heading": 0, "reward": 500},
     {"name": "Job Zone Quay", "at": (200, -200), "heading": 90, "reward": 500},
 ]
-# The player's truck starts in front of trailer A, facing away from it, ready to back onto it.
+# The player's vehicle starts in front of trailer A, facing away from it: a truck is ready to back onto it.
 TRUCK_START = (-30, -146.5, 0)
 
 
@@ -163,7 +164,11 @@ def scene():
         {"name": "NUVEK_SceneManager", "components": [{"type": "NUVEK_SceneManager"}]},
         {"name": "MoneyManager", "components": [{"type": "MoneyManager", "money": 0}]},
         {"name": "JobManager", "components": [{"type": "JobManager"}]},
-        {"name": "Truck", "template": "vehicles/Truck", "position": [tx, TRUCK_Y, tz], "rotation": [0, th, 0]},
+        # The vehicle chosen in the garage starts here, in front of trailer A; a vehicle already at
+        # the wheel when the scene starts keeps it.
+        {"name": "Player Spawn", "position": [tx, TRUCK_Y, tz], "rotation": [0, th, 0], "components": [
+            {"type": "QOB_Spawner", "spawnTime": "Start", "isNight": False, "delayedTime": 0,
+             "preventSpawnIfPlayerExists": True, "autoLoadCustomization": True, "keepPlayerAlreadyThere": True}]},
         {"name": "Depot Trailers", "children": trailers},
         {"name": "Destinations", "children": [destination(n, x, z) for n, (x, z) in DESTINATIONS.items()]},
         {"name": "Jobs", "children": jobs},
@@ -183,8 +188,6 @@ def scene():
          "children": [{"name": "Pivot", "position": [0, 1.2, 0],
                        "components": [{"type": "NUVEK_FOVForCinematicCamera", "FOV": 30}]}]},
         *first_person_rig(tx - 5, tz - 2),
-        {"name": "Start", "components": [{"type": "StartPlayerVehicle", "vehicle": "@Truck", "engineRunning": True,
-                                          "lowBeams": False}]},
         {"name": "Driving Canvas", "template": "ui/DrivingCanvas"},
         {"name": "Job Canvas", "components": [
             {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 1,
@@ -195,11 +198,7 @@ def scene():
 
 
 def main():
-    with open(OUT, "w") as f:
-        json.dump(scene(), f, indent=1)
-        f.write("\n")
-    print("wrote", os.path.relpath(OUT))
-    return 0
+    return scene_file.write(OUT, scene())
 
 
 if __name__ == "__main__":

@@ -25,7 +25,18 @@ PAINT_RGB = {"Orange": [1, 0.5, 0], "Red": [1, 0, 0], "Green": [0, 1, 0], "Blue"
              "White": [1, 1, 1], "Cyan": [0, 1, 1], "Magenta": [1, 0, 1], "Pink": [1, 0, 0.5]}
 SPOILERS = ["Lip", "Wing", "GT"]
 WHEELS = ["Classic", "Sport", "Mesh", "Deep Dish"]
+DECALS = ["Stripes", "Flames", "Checker", "Star"]
+DECAL_PLACES = ["Front", "Back", "Left", "Right"]  # locations 0 to 3
+NEONS = {"Blue": [0.2, 0.5, 1], "Red": [1, 0.15, 0.15], "Green": [0.2, 1, 0.35], "Purple": [0.7, 0.3, 1],
+         "Orange": [1, 0.55, 0.1], "White": [1, 1, 1]}
+# The tuning sliders, a row per part with front and rear: record field class, range, and whether
+# the value is worth a label (labels show whole numbers, so metres and 0..1 heights go without).
+TUNING = [("CAMBER  (°)", "Cambers", -6, 6, True), ("SPRINGS  (N/m)", "SuspensionSprings", 20000, 90000, True),
+          ("TRAVEL", "SuspensionDistances", 0.1, 0.3, False), ("DAMPERS  (N·s/m)", "SuspensionDampers", 1000, 8000, True),
+          ("RIDE HEIGHT", "SuspensionTargets", 0.2, 0.8, False)]
 PAINT_PRICE, SPOILER_PRICE, WHEEL_PRICE, UPGRADE_PRICE = 300, 500, 400, 1000
+DECAL_PRICE, NEON_PRICE = 250, 350
+HOVER = [0.45, 0.8, 1.0, 1]  # button texts under the pointer
 
 
 # The widget helpers of the driving screen's generator lay out the garage the same way.
@@ -52,14 +63,15 @@ def call(target, component, method):
 
 
 def button(path, name, caption, pos, size, calls, extra=(), anchor=(0.5, 0.5), color=BUTTON, font=22,
-           children=(), active=True):
+           children=(), active=True, highlighted=(0.85, 0.92, 1, 1)):
     """A rounded button at `path`/`name`; `calls` (component, method) run on the button itself
     unless given as full call dicts."""
     me = path + "/" + name
     wired = [c if isinstance(c, dict) else call(me, c[0], c[1]) for c in calls]
     return node(name, rect(pos, size, anchor), image("rounded", color, True, imageType="Sliced"),
                 {"type": "Button", "onClick": {"calls": wired},
-                 "colors": {"highlightedColor": [0.85, 0.92, 1, 1], "disabledColor": [0.5, 0.5, 0.5, 0.45]}},
+                 "colors": {"highlightedColor": list(highlighted), "disabledColor": [0.5, 0.5, 0.5, 0.45]}},
+                {"type": "QOB_UI_TextHighlighter", "text": "@" + me + "/Label", "highlightColor": HOVER},
                 *extra, children=[node("Label", rect(size=size), text(caption, font))] + list(children), active=active)
 
 
@@ -81,6 +93,19 @@ def bar(name, pos, color):
              image("white", color, imageType="Filled", fillMethod="Horizontal", fillAmount=0))])
 
 
+def shown_with_effects(panel, pops=True):
+    """A panel that fades in when shown (its canvas group) and, with `pops`, pops its elements."""
+    panel["components"] += [{"type": "CanvasGroup"}, {"type": "QOB_UI_CanvasGroupFader"}]
+    if pops:
+        panel["components"].append({"type": "QOB_UI_LayoutGroupElementPopper"})
+    return panel
+
+
+def popping(n):
+    n["components"].append({"type": "QOB_UI_LayoutGroupElementPopper"})
+    return n
+
+
 def back(path, panel="Main Menu", title="Maýn Menu"):
     return panel_opener(path, "Back", "BACK", (90, 50), (150, 52), panel, title, anchor=(0, 0))
 
@@ -93,13 +118,20 @@ def main_menu():
              ("Drive", "DRIVE", "Scenes", "Choose A Track"), ("Settings", "SETTINGS", "Settings", "Settings")]
     kids = [panel_opener(p, n, cap, (150, 160 - 80 * i), (250, 64), panel, title, anchor=(0, 0.5))
             for i, (n, cap, panel, title) in enumerate(items)]
-    return node("Main Menu", rect(stretch=True, size=(0, 0)), children=kids)
+    # The maker's pages, opened in the system's browser: bottom right, away from where the other
+    # panels' back button sits, so a second tap on back opens no browser.
+    kids.append(button(p, "Profile Link", "PROFILE", (-250, 50), (150, 52), [("OpenLink", "OpenFacebook")],
+                       [{"type": "OpenLink"}], anchor=(1, 0), font=18))
+    kids.append(button(p, "Videos Link", "VIDEOS", (-90, 50), (150, 52), [("OpenLinkB", "OpenYouTube")],
+                       [{"type": "OpenLinkB"}], anchor=(1, 0), font=18))
+    return shown_with_effects(node("Main Menu", rect(stretch=True, size=(0, 0)), children=kids))
 
 
 def vehicles():
     p = CANVAS + "/Vehicles"
     garage = "Garage"
     info = node("Info", rect((30, -110), (320, 260), (0, 1), (0, 1)), image("rounded", PANEL, True, imageType="Sliced"),
+                {"type": "QOB_UI_LayoutGroupElementPopper"},
                 children=[
                     node("Engine Label", rect((20, -30), (200, 24), (0, 1), (0, 0.5)), text("ENGINE", 18, DIM, "MiddleLeft")),
                     bar("Engine", (20, -55), [1.0, 0.45, 0.2, 1]),
@@ -111,15 +143,15 @@ def vehicles():
                 ])
     kids = [
         info,
-        button(p, "Previous", "<", (-380, 0), (70, 90), [call(garage, "QOB_SceneManager", "PreviousVehicle")], font=40),
-        button(p, "Next", ">", (380, 0), (70, 90), [call(garage, "QOB_SceneManager", "NextVehicle")], font=40),
+        button(p, "Previous", "<", (-380, -70), (70, 90), [call(garage, "QOB_SceneManager", "PreviousVehicle")], font=40),
+        button(p, "Next", ">", (380, -70), (70, 90), [call(garage, "QOB_SceneManager", "NextVehicle")], font=40),
         button(p, "Buy", "BUY", (0, 60), (220, 60), [call(garage, "QOB_SceneManager", "PurchaseVehicle")],
                anchor=(0.5, 0), color=[0.75, 0.5, 0.1, 0.95]),
         button(p, "Select", "SELECT", (0, 60), (220, 60), [call(garage, "QOB_SceneManager", "SelectVehicle")],
                anchor=(0.5, 0), color=[0.15, 0.55, 0.3, 0.95]),
         back(p),
     ]
-    return node("Vehicles", rect(stretch=True, size=(0, 0)), children=kids, active=False)
+    return shown_with_effects(node("Vehicles", rect(stretch=True, size=(0, 0)), children=kids, active=False), pops=False)
 
 
 def item_button(path, name, caption, pos, calls, extra, item, swatch=None):
@@ -137,6 +169,67 @@ def item_button(path, name, caption, pos, calls, extra, item, swatch=None):
 
 def grid(i, cols=3, w=106, h=96, x0=-106, y0=40):
     return (x0 + (i % cols) * w, y0 - (i // cols) * h)
+
+
+def decals(path):
+    """Location tabs (front, back, left, right) point every decal button at a place of the body;
+    each decal button then puts its decal there."""
+    places = [button(path, p + " Place", p.upper(), (-126 + 84 * i, 120), (78, 34),
+                     [("NUVEK_UI_DecalSetLocation", "Upgrade")], [{"type": "NUVEK_UI_DecalSetLocation", "location": i}],
+                     font=14, color=[0.18, 0.22, 0.3, 0.95])
+              for i, p in enumerate(DECAL_PLACES)]
+    items = [item_button(path, d, d.upper(), grid(i, cols=2, w=150, y0=40, x0=-75), [("NUVEK_UI_Decal", "Upgrade")],
+                         [{"type": "NUVEK_UI_Decal", "location": 0, "material": "materials/decal_" + d.lower()}],
+                         {"itemType": "Decal", "saveKey": "Decal_" + d, "price": DECAL_PRICE})
+             for i, d in enumerate(DECALS)]
+    return node("Decals", rect((0, -40), (340, 320)), children=places + items, active=False)
+
+
+def neons(path):
+    items = [item_button(path, n, n, grid(i, y0=70), [("NUVEK_UI_Neon", "Upgrade")],
+                         [{"type": "NUVEK_UI_Neon", "material": "materials/neon_" + n.lower()}],
+                         {"itemType": "Neon", "saveKey": "Neon_" + n, "price": NEON_PRICE}, rgb)
+             for i, (n, rgb) in enumerate(NEONS.items())]
+    items.append(button(path, "Off", "OFF", grid(len(items), y0=70), (96, 70),
+                        [("NUVEK_UI_Neon", "Upgrade"), ("QOB_UI_RemoveItem", "OnClick")],
+                        [{"type": "NUVEK_UI_Neon", "material": "materials/neon_off"},
+                         {"type": "QOB_UI_RemoveItem", "item": {"itemType": "Neon"}}], font=18))
+    return node("Neons", rect((0, -40), (340, 320)), children=items, active=False)
+
+
+def tuning_slider(path, name, pos, cls, lo, hi, labelled):
+    me = path + "/" + name
+    comp = {"type": "NUVEK_UI_CustomizationSlider", "customizationClass": cls, "slider": "@" + me}
+    kids = [node("Fill", rect((0, 0), (0, 0), stretch=True), image("rounded", ACCENT, imageType="Sliced")),
+            node("Handle", rect((0, 0), (18, 26)), image("circle", TEXT)),
+            streak(me)]
+    if labelled:
+        comp["sliderValue"] = "@" + me + "/Value"
+        kids.append(node("Value", rect((0, -22), (140, 18)), text("", 14, DIM)))
+    return node(name, rect(pos, (140, 18)), image("rounded", [1, 1, 1, 0.12], True, imageType="Sliced"),
+                {"type": "Slider", "minValue": lo, "maxValue": hi, "value": lo, "fillRect": "@" + me + "/Fill",
+                 "handleRect": "@" + me + "/Handle",
+                 "onValueChanged": {"calls": [call(me, "NUVEK_UI_CustomizationSlider", "OnSlider")]}},
+                comp, {"type": "QOB_UI_SliderHighlighter", "slider": "@" + me + "/Streak"}, children=kids)
+
+
+def tuning(path):
+    """Ten sliders over the suspension and wheels: camber, springs, travel, dampers and ride height,
+    front and rear."""
+    kids = [node("Front Title", rect((-78, 138), (140, 20)), text("FRONT", 15, DIM)),
+            node("Rear Title", rect((78, 138), (140, 20)), text("REAR", 15, DIM))]
+    for i, (caption, cls, lo, hi, labelled) in enumerate(TUNING):
+        y = 96 - 60 * i
+        part = cls.replace("Suspension", "")
+        kids.append(node(part + " Title", rect((0, y + 21), (300, 18)), text(caption, 14, TEXT)))
+        kids.append(tuning_slider(path, part + " Front", (-78, y), cls + "_Front", lo, hi, labelled))
+        kids.append(tuning_slider(path, part + " Rear", (78, y), cls + "_Rear", lo, hi, labelled))
+    return node("Tuning", rect((0, -40), (340, 320)), children=kids, active=False)
+
+
+def streak(path):
+    """The light streak that sweeps over a slider under the pointer (hidden at rest)."""
+    return node("Streak", rect((0, 0), (26, 30)), image("white", [1, 1, 1, 0.45]))
 
 
 def customization():
@@ -174,15 +267,20 @@ def customization():
                           children=[node("Level", rect((120, 0), (40, 40)), text("0", 26, GOLD)),
                                     price_tag((-110, 0))]))
     subs["upgrades"] = node("Upgrades", rect((0, -40), (340, 320)), children=ups, active=False)
+    subs["decals"] = decals(menu + "/Decals")
+    subs["neons"] = neons(menu + "/Neons")
+    subs["customization"] = tuning(menu + "/Tuning")
     openers = []
-    for i, (key, caption) in enumerate((("paints", "PAINT"), ("spoilers", "SPOILER"), ("wheels", "WHEELS"),
-                                        ("upgrades", "UPGRADE"))):
+    tabs = (("paints", "PAINT"), ("spoilers", "SPOILER"), ("wheels", "WHEELS"), ("upgrades", "UPGRADE"),
+            ("decals", "DECALS"), ("neons", "NEON"), ("customization", "TUNING"))
+    for i, (key, caption) in enumerate(tabs):
         name = caption.title() + " Tab"
-        openers.append(button(menu, name, caption, (-126 + 84 * i, 150), (80, 40),
+        row, col = divmod(i, 4)
+        openers.append(button(menu, name, caption, (-126 + 84 * col + 42 * row, 190 - 46 * row), (80, 40),
                               [("NUVEK_UI_OpenCustomizationPanel", "Open")],
                               [{"type": "NUVEK_UI_OpenCustomizationPanel", "customizer": "@" + menu,
                                 "menu": "@" + menu + "/" + subs[key]["name"]}], font=15))
-    menu_node = node("Menu", rect((210, 0), (360, 400), (0, 0.5)), image("rounded", PANEL, True, imageType="Sliced"),
+    menu_node = node("Menu", rect((210, 0), (360, 470), (0, 0.5)), image("rounded", PANEL, True, imageType="Sliced"),
                      dict({"type": "NUVEK_UI_Customizer"},
                           **{k: "@" + menu + "/" + v["name"] for k, v in subs.items()},
                           **{k + "Button": "@" + menu + "/" + o["name"] for k, o in zip(subs, openers)}),
@@ -206,18 +304,21 @@ def customization():
     back_btn = button(p, "Back", "BACK", (90, 50), (150, 52), [("QOB_UI_CustomizationBackButton", "OnClick")],
                       [{"type": "QOB_UI_CustomizationBackButton", "mainMenuPanel": "@" + CANVAS + "/Main Menu"}],
                       anchor=(0, 0))
-    return node("Customization", rect(stretch=True, size=(0, 0)), children=[menu_node, cart_node, back_btn], active=False)
+    return shown_with_effects(node("Customization", rect(stretch=True, size=(0, 0)),
+                                   children=[menu_node, cart_node, back_btn], active=False), pops=False)
 
 
 def scenes():
     p = CANVAS + "/Scenes"
-    kids = [button(p, name.replace(" ", ""), name.upper(), (-160 + 320 * i, 40), (290, 120),
-                   [("QOB_UI_SelectScene", "Select")], [{"type": "QOB_UI_SelectScene", "sceneIndex": i + 1}], font=24)
-            for i, name in enumerate(("Test Track", "Test Track Night"))]
+    # Build indexes 1 to 4; the Car Selection screen unlocks vehicles with road money and drives on
+    # to the Harbour.
+    kids = [button(p, name.replace(" ", ""), name.upper(), (-384 + 256 * i, -170), (240, 100),
+                   [("QOB_UI_SelectScene", "Select")], [{"type": "QOB_UI_SelectScene", "sceneIndex": i + 1}], font=22)
+            for i, name in enumerate(("Test Track", "Test Track Night", "Harbour", "Car Selection"))]
     kids.append(button(p, "Start", "START", (-100, 60), (220, 70), [call("Garage", "QOB_SceneManager", "StartScene")],
                        anchor=(1, 0), color=[0.15, 0.55, 0.3, 0.95], font=28))
     kids.append(back(p))
-    return node("Scenes", rect(stretch=True, size=(0, 0)), children=kids, active=False)
+    return shown_with_effects(node("Scenes", rect(stretch=True, size=(0, 0)), children=kids, active=False))
 
 
 def slider(path, name, pos, method):
@@ -226,14 +327,16 @@ def slider(path, name, pos, method):
                 {"type": "Slider", "minValue": 0, "maxValue": 1, "value": 1, "fillRect": "@" + me + "/Fill",
                  "handleRect": "@" + me + "/Handle",
                  "onValueChanged": {"calls": [call(path, "QOB_UI_Settings", method)]}},
+                {"type": "QOB_UI_SliderHighlighter", "slider": "@" + me + "/Streak"},
                 children=[node("Fill", rect((0, 0), (0, 0), stretch=True), image("rounded", ACCENT, imageType="Sliced")),
-                          node("Handle", rect((0, 0), (30, 40)), image("circle", TEXT))])
+                          node("Handle", rect((0, 0), (30, 40)), image("circle", TEXT)), streak(me)])
 
 
 def settings():
     p = CANVAS + "/Settings"
     quality = [button(p, lvl + " Quality", lvl.upper(), (-240 + 160 * i, 110), (150, 56),
-                      [("QOB_UI_QualityButton", "Apply")], [{"type": "QOB_UI_QualityButton", "settings": "@" + p, "level": i}])
+                      [("QOB_UI_QualityButton", "Apply")], [{"type": "QOB_UI_QualityButton", "settings": "@" + p, "level": i}],
+                      highlighted=ACCENT)
                for i, lvl in enumerate(("Low", "Medium", "High", "Ultra"))]
     kids = [node("Quality Title", rect((0, 170), (400, 30)), text("QUALITY", 20, DIM))] + quality + [
         node("Audio Title", rect((-300, 10), (160, 30)), text("SOUND", 20, DIM, "MiddleRight")),
@@ -241,19 +344,20 @@ def settings():
         node("Music Title", rect((-300, -60), (160, 30)), text("MUSIC", 20, DIM, "MiddleRight")),
         slider(p, "Music", (0, -60), "SetMusicVolume"),
         back(p)]
-    return node("Settings", rect(stretch=True, size=(0, 0)),
+    return shown_with_effects(node("Settings", rect(stretch=True, size=(0, 0)),
                 {"type": "QOB_UI_Settings", "lowQualityButton": "@" + p + "/Low Quality",
                  "medQualityButton": "@" + p + "/Medium Quality", "highQualityButton": "@" + p + "/High Quality",
                  "ultraQualityButton": "@" + p + "/Ultra Quality", "audioSlider": "@" + p + "/Audio",
                  "musicSlider": "@" + p + "/Music"},
-                children=kids, active=False)
+                children=kids, active=False))
 
 
 def canvas():
     c = CANVAS
     top = node("Top Bar", rect((0, -40), (0, 80), (0.5, 1), stretch=False), children=[
         node("Title", rect((40, -40), (500, 50), (0, 1), (0, 0.5)), text("Maýn Menu", 34, TEXT, "MiddleLeft")),
-        node("Cash", rect((-40, -40), (300, 50), (1, 1), (1, 0.5)), text("$ 0", 34, GOLD, "MiddleRight")),
+        node("Cash", rect((-40, -40), (300, 50), (1, 1), (1, 0.5)), text("$ 0", 34, GOLD, "MiddleRight"),
+             {"type": "QOB_UI_TextPopperOnTextChange"}),
     ])
     top["components"][0].update(anchorMin=[0, 1], anchorMax=[1, 1], sizeDelta=[0, 80], anchoredPosition=[0, -40])
     informer = node("Informer", rect((0, 150), (640, 56), (0.5, 0)), {"type": "QOB_UI_Informer",

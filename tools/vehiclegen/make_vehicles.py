@@ -10,6 +10,7 @@ import sys
 
 import body_parts
 import make_trailer
+from garage_vehicles import find as find_node
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "..", "resources", "vehicles")
@@ -233,14 +234,19 @@ def fuel_tank(s):
                                                 "fuelConsumption": 20, "stopEngine": True}]}
 
 
+# The front bump's key. B is the look-back the camera holds (fixed in the driver's keys), so the
+# bump, whose key is a setting of its own, goes on H.
+BUMP_KEY = "h"
+
+
 def gadgets(s):
     """The show-off gadgets on the root: the front bounce on the front wheel models and the front
-    bump (key B) at the front axle."""
+    bump (key BUMP_KEY) at the front axle."""
     front = s["axles"][0]["name"]
     return [
         {"type": "FrontBounce", "frontLeftWheel": f"@Model/{front}_WheelCollider_L_Model",
          "frontRightWheel": f"@Model/{front}_WheelCollider_R_Model", "bounceHeight": 0.15, "bounceSpeed": 6},
-        {"type": "CarFrontBump", "bumpForce": s["mass"] * 0.5, "frontAxle": f"@Axles/{front}"},
+        {"type": "CarFrontBump", "bumpKey": BUMP_KEY, "bumpForce": s["mass"] * 0.5, "frontAxle": f"@Axles/{front}"},
     ]
 
 
@@ -414,21 +420,124 @@ TRUCK = {
 
 
 def exhaust(s, oh):
-    """The tail pipe: smoke while standing, a pop flame with its light on the overrun and with nitrous."""
+    """The tail pipe: smoke while standing, a pop flame with its light on the overrun and with nitrous.
+    The flame is a dense jet of stretched sprites about a metre long in saturated colours, so that
+    it stands out by day on grey asphalt as well as glowing at night (additive sprites in pale
+    colours wash out to white on a bright road)."""
     x, y, z = s["exhaust"]
     return {"name": "Exhaust", "position": [x, y - oh, z], "rotation": [0, 180, 0],
             "components": [{"type": "ParticleSystem", "preset": "Exhaust", "playOnAwake": False},
                            {"type": "NUVEK_Exhaust", "flame": "@Exhaust/Flame", "flameOnCutOff": True,
                             "minEmission": 5, "maxEmission": 20, "minSize": 0.15, "maxSize": 0.5,
-                            "flameColor": [1.0, 0.45, 0.1, 1], "boostFlameColor": [0.35, 0.55, 1.0, 1]}],
+                            "flameColor": [1.0, 0.3, 0.02, 0.3], "boostFlameColor": [0.03, 0.18, 1.0, 0.3]}],
             "children": [{"name": "Flame", "components": [
                 {"type": "ParticleSystem", "preset": "Sparks", "playOnAwake": False, "blend": "Additive",
-                 "shape": "Billboard", "rateOverTime": 120, "startSpeed": 5, "startSize": 0.35,
-                 "startLifetime": 0.12, "coneAngle": 6, "coneRadius": 0.04, "gravityModifier": 0,
-                 "endSizeMultiplier": 0.4, "endAlphaMultiplier": 0, "space": "Local"}],
+                 "shape": "Stretched", "stretch": 0.05, "rateOverTime": 320, "startSpeed": 7, "startSpeedRandom": 0.2,
+                 "startSize": 0.24, "startSizeRandom": 0.2, "startLifetime": 0.15, "lifetimeRandom": 0.3,
+                 "coneAngle": 4, "coneRadius": 0.03, "gravityModifier": 0, "drag": 0,
+                 "endSizeMultiplier": 0.5, "endAlphaMultiplier": 0, "space": "Local"}],
                 "children": [{"name": "FlameLight", "position": [0, 0, 0.3],
                               "components": [{"type": "Light", "lightType": "Point", "intensity": 0,
                                               "range": 4, "color": [1, 0.5, 0.2, 1]}]}]}]}
+
+
+# ---- effects: body tilt, brake calipers, level of detail, wheel blur, police lights ----------------
+
+# The body's lean in corners per vehicle (degrees at most, gain on the wheels' sideways slip): the
+# coupé sits stiff on its springs and anti-roll bars, the truck and the pick-up roll like boxes on
+# long travel. A handbrake slide on the Test Track slips the wheels about 0.2 sideways on average
+# (the heavy truck less), which leans the coupé about 0.8 degrees, the sedan 1.5, the truck 2.3.
+BODY_TILT = {"Sedan": (2.5, 3.5), "Coupe": (1.2, 2.0), "Police": (2.0, 3.0), "Pickup": (3.5, 5.5),
+             "Truck": (4.5, 8.0)}
+# m, the tyre widths of the wheel meshes (src/content), for the calipers on their faces.
+WHEEL_WIDTH = {"meshes/sedan_wheel": 0.24, "meshes/truck_wheel": 0.34, "meshes/coupe_wheel": 0.26,
+               "meshes/pickup_wheel": 0.3}
+ANCHOR = "@OtherAddons/BodyTilt/NUVEK_BodyTilt_Anchor"
+
+
+def tilted_part(part, anchor_at, model_y):
+    """Lets one visible part of the body ride on the tilt anchor: a parent constraint on the part's
+    own object (its path in the template stays as it is), its offset the part's pose seen from the
+    anchor, which sits unturned at the centre of mass."""
+    x, y, z = part.get("position", [0, 0, 0])
+    ax, ay, az = anchor_at
+    offset = [round(x - ax, 4), round(y + model_y - ay, 4), round(z - az, 4)]
+    part["components"] = part.get("components", []) + [
+        {"type": "ParentConstraint", "sources": [{"sourceTransform": ANCHOR, "weight": 1}],
+         "constraintActive": True, "translationOffsets": [offset],
+         "rotationOffsets": [part.get("rotation", [0, 0, 0])]},
+        {"type": "NUVEK_ParentConst", "parentConstraint": "@Model/" + part["name"]}]
+
+
+def body_tilt(root, s):
+    """The tilt add-on with its anchor at the centre of mass, and the body's visible parts wired to
+    it. The wheels place themselves and the detachable panels hang on joints of the physics body,
+    so neither follows the anchor."""
+    oh = s["originHeight"]
+    anchor_at = [s["com"][0], s["com"][1] - oh, s["com"][2]]
+    most, gain = BODY_TILT[s["name"]]
+    find_node(root, "OtherAddons")["children"].append(
+        {"name": "BodyTilt", "components": [{"type": "NUVEK_BodyTilt", "maxTiltAngle": most, "tiltMultiplier": gain}],
+         "children": [{"name": "NUVEK_BodyTilt_Anchor", "position": anchor_at,
+                       "components": [{"type": "NUVEK_BodyTilt_Anchor"}]}]})
+    for part in find_node(root, "Model")["children"]:
+        kinds = {c["type"] for c in part.get("components", [])}
+        if part["name"].endswith("_Model") or "Rigidbody" in kinds:
+            continue
+        tilted_part(part, anchor_at, -oh)
+
+
+def calipers(root, s):
+    """A red brake caliper on the outer face of every wheel, behind the hub, where it shows on the
+    rim (the wheels are solid discs). It rides on the wheel's pivot (NUVEK_Caliper), which sits half
+    the suspension travel above the wheel's centre, so it is placed that much lower."""
+    r, travel = s["radius"], s["travel"]
+    face = WHEEL_WIDTH.get(s["wheelMesh"], 0.24) * 0.52 + 0.008
+    for axle in find_node(root, "Axles")["children"]:
+        for wheel in axle["children"]:
+            side = -1 if wheel["name"].endswith("_L") else 1
+            path = "@Axles/" + axle["name"] + "/" + wheel["name"]
+            wheel.setdefault("children", []).append(
+                {"name": "Caliper_" + wheel["name"], "layer": "Default",
+                 "position": [round(side * face, 4), round(-0.5 * travel, 4), round(-0.42 * r, 4)],
+                 "scale": [0.016, round(0.36 * r, 4), round(0.13 * r, 4)],
+                 "components": [{"type": "MeshRenderer", "mesh": "meshes/box", "sharedMaterials": ["materials/caliper"],
+                                 "castShadows": False},
+                                {"type": "NUVEK_Caliper", "wheelCollider": path}]})
+
+
+def police_lights(root, s):
+    """The police car's flashers ride on its siren bar: the bar's own red and blue lamps and the
+    grille's flashers flash in the police pattern whenever the bar is fitted (the siren manager
+    shows and hides it), bright enough to light the road at night, and the bar's lenses glow with
+    them."""
+    bar = find_node(root, "Siren_LightBar")
+    holder = find_node(root, "PoliceLights")
+    if not bar or not holder:
+        return
+    root["children"].remove(holder)
+    police = next(c for c in holder["components"] if c["type"] == "NUVEK_PoliceLights")
+    # The bar's lenses and lamps now follow the police pattern, not the bar's own alternation.
+    bar["components"] = [c for c in bar["components"] if c["type"] != "SirenLightBar"]
+    for light in bar["children"]:
+        for c in light["components"]:
+            if c["type"] == "Light":
+                c["range"] = 14
+    police.update({"sirenMode": "On", "flashIntensity": 3.0,
+                   "redLights": ["@Model/Siren_LightBar/RedLight"] + police.get("redLights", []),
+                   "blueLights": ["@Model/Siren_LightBar/BlueLight"] + police.get("blueLights", []),
+                   "lensRenderer": "@Model/Siren_LightBar", "redLensSlot": 1, "blueLensSlot": 2})
+    bar["components"].append(police)
+
+
+def add_effects(root, s):
+    """The vehicle's visual effects beyond its lamps and exhaust."""
+    body_tilt(root, s)
+    calipers(root, s)
+    root["children"].append({"name": "LOD", "components": [{"type": "NUVEK_Lod", "lodFactor": 0.8}]})
+    find_node(root, "OtherAddons")["children"].append(
+        {"name": "WheelBlur", "components": [{"type": "NUVEK_WheelBlur"}]})
+    police_lights(root, s)
 
 
 def garage_player(s):
@@ -448,6 +557,7 @@ def main():
         root["components"].append(garage_player(figures))
         if "finish" in figures:
             figures["finish"](root, figures)
+        add_effects(root, figures)
         with open(path, "w") as f:
             json.dump(root, f, indent=1)
             f.write("\n")

@@ -13,6 +13,8 @@
 #include "app/scenarios/ScenarioKit.h"
 #include "content/TrackLayout.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "vehicle/effects/NUVEK_Particles.h"
 #include "vehicle/effects/NUVEK_Skidmarks.h"
 #include "vehicle/effects/NUVEK_SkidmarksManager.h"
@@ -38,18 +40,25 @@ struct DriftFigures {
   double frameMsMax = 0.0;      ///< main thread CPU, ms
   double frameWallMsMax = 0.0;  ///< wall clock, ms (also counts being scheduled out)
   std::set<std::string> heard;
+  float bodySpeedMaxKmh = 0.0f;  ///< the body's speed over the ground, any direction
+  float airborneS = 0.0f;        ///< the current spell with no wheel on the ground
+  float airborneMaxS = 0.0f;     ///< the longest such spell
   std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
   double lastCpu = MainThreadCpuMs();
 
   // After every frame: the frame's CPU and wall time (since the previous call), smoke alive,
   // sounds playing.
-  void Sample(const NUVEK_CarController& car) {
+  void Sample(NUVEK_CarController& car) {
     const auto now = std::chrono::steady_clock::now();
     const double cpu = MainThreadCpuMs();
     frameMsMax = std::max(frameMsMax, cpu - lastCpu);
     frameWallMsMax = std::max(frameWallMsMax, std::chrono::duration<double, std::milli>(now - last).count());
     last = now;
     lastCpu = cpu;
+    if (const engine::Rigidbody* body = car.GetComponent<engine::Rigidbody>())
+      bodySpeedMaxKmh = std::max(bodySpeedMaxKmh, body->velocity().magnitude() * 3.6f);
+    airborneS = car.IsGrounded() ? 0.0f : airborneS + engine::Time::deltaTime();
+    airborneMaxS = std::max(airborneMaxS, airborneS);
     if (const auto* p = car.GetComponentInChildren<NUVEK_Particles>(true)) smokeMax = std::max(smokeMax, p->LiveParticles());
     for (const engine::AudioSource* s : car.GetComponentsInChildren<engine::AudioSource>(false))
       if (s->IsPlaying() && s->volume() > 0.001f) heard.insert(s->gameObject()->name);
@@ -118,9 +127,14 @@ bool Drift(ScenarioContext& ctx) {
   ctx.report["skidmark_meshes"] = meshes;
   ctx.report["smoke_particles_max"] = figures.smokeMax;
   ctx.report["sounds_heard"] = std::vector<std::string>(figures.heard.begin(), figures.heard.end());
+  // The slides stay slides: nothing throws the car faster than it was driven, nor off the ground.
+  ctx.report["body_speed_max_kmh"] = ScenarioDriver::Round(figures.bodySpeedMaxKmh);
+  ctx.report["airborne_s_max"] = ScenarioDriver::Round(figures.airborneMaxS);
+  ctx.report["upright_at_end"] = d.car()->transform()->up().y > 0.9f;
   ctx.report["frame_cpu_ms_max"] = ScenarioDriver::Round(figures.frameMsMax);
   ctx.report["frame_wall_ms_max"] = ScenarioDriver::Round(figures.frameWallMsMax);
-  return segments > 0;
+  return segments > 0 && figures.bodySpeedMaxKmh < 90.0f && figures.airborneMaxS < 0.5f &&
+         d.car()->transform()->up().y > 0.9f;
 }
 
 }  // namespace

@@ -190,7 +190,7 @@ GameObject* World::CopyTree(const GameObject* original, Transform* parent) {
     if (SceneInfo* s = FindScene(scene)) s->roots.push_back(root);
   CopyComponents(pairs);
   root->transform_->MarkDirty();
-  orderDirty_ = true;
+  MarkStructureChanged();
   // Activation happens when the batch closes; mark the root for it.
   RefreshActivation(root);
   return root;

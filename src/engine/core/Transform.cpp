@@ -8,23 +8,50 @@
 namespace engine {
 
 void Transform::MarkDirty() {
-  // A stale matrix always has a stale subtree, and so has a stale rotation (only the lookups
-  // clean, and each cleans from the root down), so a second change before anyone looked needs no
-  // walk. The version only has to move once between two reads, and reading cleans the matrix.
-  if (dirty_ && rotationDirty_) return;
-  if (!dirty_) ++poseVersion_;
-  dirty_ = rotationDirty_ = true;
-  for (Transform* c : children_) c->MarkDirty();
+  localChanged_ = true;
+  ++changeCount_;
+}
+
+void Transform::Refresh() const {
+  if (refreshedAt_ == changeCount_) return;
+  bool changed = localChanged_;
+  if (parent_) {
+    parent_->Refresh();
+    if (parent_->poseVersion_ != parentVersionSeen_) {
+      parentVersionSeen_ = parent_->poseVersion_;
+      changed = true;
+    }
+  }
+  if (changed) {
+    // A transform nobody has looked at yet keeps its first version.
+    if (refreshedAt_ != 0) ++poseVersion_;
+    localChanged_ = false;
+    matrixStale_ = rotationStale_ = true;
+    inverseValid_ = false;
+  }
+  refreshedAt_ = changeCount_;
+}
+
+const Matrix4x4& Transform::RefreshedMatrix() const {
+  if (matrixStale_) {
+    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->RefreshedMatrix() * local : local;
+    matrixStale_ = false;
+  }
+  return world_;
+}
+
+const Quaternion& Transform::RefreshedRotation() const {
+  if (rotationStale_) {
+    worldRotation_ = parent_ ? (parent_->RefreshedRotation() * localRotation_).normalized() : localRotation_;
+    rotationStale_ = false;
+  }
+  return worldRotation_;
 }
 
 const Matrix4x4& Transform::localToWorldMatrix() const {
-  if (dirty_) {
-    const Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-    dirty_ = false;
-    inverseValid_ = false;
-  }
-  return world_;
+  Refresh();
+  return RefreshedMatrix();
 }
 
 const Matrix4x4& Transform::worldToLocalMatrix() const {
@@ -57,11 +84,8 @@ void Transform::SetLocalPose(Vector3 p, const Quaternion& q) {
 Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
 
 Quaternion Transform::rotation() const {
-  if (rotationDirty_) {
-    worldRotation_ = parent_ ? (parent_->rotation() * localRotation_).normalized() : localRotation_;
-    rotationDirty_ = false;
-  }
-  return worldRotation_;
+  Refresh();
+  return RefreshedRotation();
 }
 
 Vector3 Transform::lossyScale() const {

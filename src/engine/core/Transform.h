@@ -84,9 +84,9 @@ class Transform : public Component {
   void Reflect(Reflector& r) override;
 
   /// Differs from the last value read whenever the world pose has changed since that read
-  /// (physics uses it to see teleports). Reading it brings the cached world pose up to date.
+  /// (physics uses it to see teleports).
   uint32_t poseVersion() const {
-    localToWorldMatrix();
+    Refresh();
     return poseVersion_;
   }
 
@@ -94,15 +94,29 @@ class Transform : public Component {
   friend class GameObject;
   friend class World;
   void MarkDirty();
+  // Brings poseVersion_ and the stale flags up to date with this transform's own changes and
+  // its ancestors'. A change writes only its own transform: a moved vehicle does not walk the
+  // hundred transforms below it (three times a frame with interpolation), each read looks up its
+  // chain of parents instead, and not even that while nothing anywhere has moved since its last look.
+  void Refresh() const;
+  // The cached world matrix and rotation, recomputed where stale; the chain must be refreshed.
+  const Matrix4x4& RefreshedMatrix() const;
+  const Quaternion& RefreshedRotation() const;
 
-  // What a change's walk down the hierarchy reads and writes, side by side: a moved vehicle marks
-  // every transform below it, and each should cost one cache line, not three.
+  // Counts every local change of any transform: a transform refreshed at the current count has
+  // nothing to look up.
+  static inline uint64_t changeCount_ = 1;
+
+  // What a read's walk up the hierarchy reads and writes, side by side in one cache line.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  mutable bool dirty_ = true;           // world_ is stale
-  mutable bool rotationDirty_ = true;   // worldRotation_ is stale (kept apart: many reads want only points)
+  mutable uint64_t refreshedAt_ = 0;       // changeCount_ at the last Refresh()
+  mutable uint32_t poseVersion_ = 0;       // moves whenever the world pose may have changed
+  mutable uint32_t parentVersionSeen_ = 0; // the parent's poseVersion_ as of the last Refresh()
+  mutable bool localChanged_ = true;       // own pose or parent set since the last Refresh()
+  mutable bool matrixStale_ = true;        // world_ is stale
+  mutable bool rotationStale_ = true;      // worldRotation_ is stale (kept apart: many reads want only points)
   mutable bool inverseValid_ = false;
-  uint32_t poseVersion_ = 0;
+  std::vector<Transform*> children_;
   Vector3 localPosition_{};
   Quaternion localRotation_{};
   Vector3 localScale_{1, 1, 1};

@@ -70,7 +70,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
   } else if (SceneInfo* s = FindScene(raw->sceneHandle_)) {
     s->roots.push_back(raw);
   }
-  orderDirty_ = true;
+  MarkStructureChanged();
   RefreshActivation(raw);
   return raw;
 }
@@ -98,7 +98,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
   if (SceneInfo* s = FindScene(root->sceneHandle_)) std::erase(s->roots, root);
   SetRootScene(root, 0);
   scenes_[0].roots.push_back(root);
-  orderDirty_ = true;
+  MarkStructureChanged();
 }
 
 std::vector<GameObject*> World::RootObjects() const {

@@ -179,12 +179,16 @@ class World {
   void StopRoutinesOnObjects(const std::vector<GameObject*>& objects);
   int RunningRoutineCount() const { return static_cast<int>(routines_.size()); }
 
+  /// Moves whenever an object or component is added, destroyed, re-parented or re-ordered, so a
+  /// lookup over a subtree can keep its answer until the hierarchy changes.
+  uint64_t structureVersion() const { return structureVersion_; }
+
   // --- internal hooks used by GameObject / Component / Transform ----------------------------
   void OnActiveChanged(GameObject* object);
   void OnComponentAdded(Component* component);
   void OnComponentEnabledChanged(Component* component);
   void OnHierarchyChanged(GameObject* object);
-  void MarkOrderDirty() { orderDirty_ = true; }
+  void MarkOrderDirty() { MarkStructureChanged(); }
   void MarkStepListsStale() { stepListsStale_ = true; }
   int activeSceneHandle() const { return activeScene_; }
 
@@ -230,8 +234,15 @@ class World {
   int nextSceneHandle_ = 1;
   uint64_t nextCreationIndex_ = 1;
 
+  // Every change of the hierarchy also makes the frame order stale.
+  void MarkStructureChanged() {
+    orderDirty_ = true;
+    ++structureVersion_;
+  }
+
   std::vector<Component*> order_;  // every component, in hierarchy order
   bool orderDirty_ = true;
+  uint64_t structureVersion_ = 1;
   // order_ less the components whose class lacks the hook: physics step, frame, late frame.
   std::vector<Component*> stepLists_[3];
   bool stepListsStale_ = true;

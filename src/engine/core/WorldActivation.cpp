@@ -28,12 +28,12 @@ void World::OnHierarchyChanged(GameObject* object) {
     SetRootScene(object, activeScene_);
     a->roots.push_back(object);
   }
-  orderDirty_ = true;
+  MarkStructureChanged();
   RefreshActivation(object);
 }
 
 void World::OnComponentAdded(Component* c) {
-  orderDirty_ = true;
+  MarkStructureChanged();
   GameObject* go = c->gameObject_;
   if (!go->activeInHierarchy_) return;
   if (batchDepth_ > 0) {

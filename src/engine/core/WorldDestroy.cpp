@@ -20,6 +20,7 @@ void World::Destroy(Component* component) {
 
 void World::DestroyNow(Component* c, bool stopRoutines) {
   c->destroyed_ = true;
+  ++structureVersion_;
   if (stopRoutines) StopRoutinesOf(c);
   if (c->enableHooked_) RunDisable(c);
   if (c->created_) Guarded(c, "destroy", [c] { c->OnDestroyed(); });
@@ -37,6 +38,7 @@ void World::Destroy(GameObject* object) {
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
   }
   for (GameObject* g : subtree) g->destroyed_ = true;
+  ++structureVersion_;
   // One pass over the routines for the whole subtree (a routine belongs to its owner's object).
   StopRoutinesOnObjects(subtree);
   for (GameObject* g : subtree)
@@ -119,7 +121,7 @@ void World::ProcessDestroyQueue() {
     std::reverse(dying.begin(), dying.end());
     dying.clear();
   }
-  orderDirty_ = true;
+  MarkStructureChanged();
 }
 
 }  // namespace engine

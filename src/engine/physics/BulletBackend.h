@@ -167,6 +167,8 @@ class PhysicsJoint {
   uint32_t id = 0;
   PhysicsSystem* system = nullptr;
   bool registered = false;
+  Rigidbody* ownBody = nullptr;        ///< the owner's rigid body as of ownBodyAt
+  uint64_t ownBodyAt = 0;              ///< world structure version of that lookup; 0: none yet
 
   std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
   PhysicsBody* bodyA = nullptr;        ///< the joint's own body

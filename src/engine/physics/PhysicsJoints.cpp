@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/physics/ConfigurableJoint.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -147,7 +148,12 @@ void PhysicsSystem::DropConstraint(PhysicsJoint* j) {
 void PhysicsSystem::UpdateJoints() {
   for (PhysicsJoint* j : joints_) {
     ConfigurableJoint* cj = j->owner;
-    Rigidbody* own = cj->GetComponent<Rigidbody>();
+    // The owner's body changes only with the hierarchy: look it up again only then.
+    if (j->ownBodyAt != world_.structureVersion()) {
+      j->ownBody = cj->GetComponent<Rigidbody>();
+      j->ownBodyAt = world_.structureVersion();
+    }
+    Rigidbody* own = j->ownBody;
     PhysicsBody* a = own ? own->backend() : nullptr;
     Rigidbody* connected = cj->connectedBody.get();
     PhysicsBody* b = connected ? connected->backend() : nullptr;

@@ -97,6 +97,12 @@ struct RenderEnvironment {
   float skyExponent = 0.6f;                          ///< shape of the horizon-to-zenith blend, < 1 = thin horizon band
   float sunDiscSize = 1.5f;                          ///< degrees, angular radius of the sun disc; 0 = none
   float sunHalo = 0.35f;                             ///< strength of the glow around the sun
+  float exposure = 1.0f;                             ///< scales light amounts before the tone curve (the camera's exposure)
+  float cloudCover = 0.0f;                           ///< 0..1, share of the sky the clouds cover (lit by the sun)
+  float starBrightness = 0.0f;                       ///< brightness of the stars, 0 = none (night skies)
+  Vector3 moonDirection{-0.45f, 0.35f, 0.8f};        ///< world direction towards the moon
+  float moonSize = 0.0f;                             ///< degrees, angular radius of the moon; 0 = none
+  Color moonColor{0.85f, 0.87f, 0.9f, 1.0f};         ///< colour of the moon's disc
 };
 
 /// What one quality level turns on.

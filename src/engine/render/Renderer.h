@@ -47,6 +47,9 @@ class Renderer {
   // --- environment --------------------------------------------------------------------------
   void SetEnvironment(const RenderEnvironment& env) { environment_ = env; }
   const RenderEnvironment& environment() const { return environment_; }
+  /// How often the sky that paint reflects was drawn into its environment map: once, and again
+  /// only when the sky or the sun changes.
+  int environmentMapRenders() const;
 
   // --- one camera pass ----------------------------------------------------------------------
   /// Starts a pass into a target of `targetWidth` × `targetHeight` pixels (the window's drawable).

@@ -26,6 +26,7 @@ void SurfaceUniforms::Fetch(const gl::ShaderProgram& p) {
   color = p.Location("uColor");
   emission = p.Location("uEmission");
   glossiness = p.Location("uGlossiness");
+  clearCoat = p.Location("uClearCoat");
   metallic = p.Location("uMetallic");
   cutoff = p.Location("uCutoff");
   cameraPos = p.Location("uCameraPos");
@@ -50,6 +51,7 @@ void SurfaceUniforms::Fetch(const gl::ShaderProgram& p) {
   fogParams = p.Location("uFogParams");
   fogColor = p.Location("uFogColor");
   additive = p.Location("uAdditive");
+  exposure = p.Location("uExposure");
 }
 
 void SkyUniforms::Fetch(const gl::ShaderProgram& p) {
@@ -64,6 +66,11 @@ void SkyUniforms::Fetch(const gl::ShaderProgram& p) {
   sunDisc = p.Location("uSunDisc");
   fogColor = p.Location("uFogColor");
   horizonFog = p.Location("uHorizonFog");
+  clouds = p.Location("uClouds");
+  stars = p.Location("uStars");
+  moon = p.Location("uMoon");
+  moonColor = p.Location("uMoonColor");
+  exposure = p.Location("uExposure");
 }
 
 namespace {
@@ -101,6 +108,12 @@ void UniformNormalMatrix(int loc, const Matrix4x4& m) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) out[c * 3 + r] = cof[r][c] * s;
   glUniformMatrix3fv(loc, 1, GL_FALSE, out);
+}
+
+// An authored colour (as the eye sees it) as an amount of light, as the shaders' ToLinear.
+Color ToLinear(Color c) {
+  auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+  return Color(f(c.r), f(c.g), f(c.b), c.a);
 }
 
 // Share of the surface colour left after fog at distance d (1 = clear air).
@@ -158,6 +171,8 @@ void SetBlend(BlendMode mode) {
 
 Renderer::Impl::~Impl() { ReleaseGpu(); }
 
+int Renderer::environmentMapRenders() const { return impl_->environment.renders(); }
+
 bool Renderer::Impl::InitGpu() {
   ReleaseGpu();
   if (gl::ContextGeneration() == 0) {
@@ -178,6 +193,7 @@ bool Renderer::Impl::InitGpu() {
   shadowViewProjLoc = shadow.Location("uViewProj");
   standard.SetSamplerUnit("uMainTex", 0);
   standard.SetSamplerUnit("uShadowMap", 1);
+  standard.SetSamplerUnit("uEnvMap", 2);
   unlit.SetSamplerUnit("uMainTex", 0);
 
   glGenVertexArrays(1, &skyVao);
@@ -229,6 +245,7 @@ void Renderer::Impl::ReleaseGpu() {
   streamBytes = 0;
   shadowSize = sceneW = sceneH = 0;
   generation = 0;
+  environment.Release();
   white.reset();
   disc.reset();
   puff.reset();
@@ -321,6 +338,12 @@ struct PassDrawer {
     const RenderLight& s = d.lights[static_cast<size_t>(d.sun)];
     return s.color * s.intensity;
   }
+  // The sun's light in light amounts, for the shaders.
+  Color SunLight() const {
+    if (d.sun < 0) return Color(0, 0, 0, 1);
+    const RenderLight& s = d.lights[static_cast<size_t>(d.sun)];
+    return ToLinear(s.color) * s.intensity;
+  }
   Vector3 SunDir() const {
     if (d.sun < 0) return Vector3::up();
     return -d.lights[static_cast<size_t>(d.sun)].direction;
@@ -340,9 +363,10 @@ struct PassDrawer {
     glUniform1i(u.fogMode, static_cast<int>(env.fogMode));
     if (u.fogParams >= 0) glUniform3f(u.fogParams, env.fogDensity, env.fogStart, env.fogEnd);
     Uniform3(u.fogColor, env.fogColor);
+    Uniform3(u.sunDir, SunDir());  // the air is brighter towards the sun, lit or not
+    Uniform3(u.sunColor, SunLight());
+    if (u.exposure >= 0) glUniform1f(u.exposure, std::max(env.exposure, 1e-3f));
     if (!lit) return;
-    Uniform3(u.sunDir, SunDir());
-    Uniform3(u.sunColor, SunColor());
     Uniform3(u.ambientSky, env.ambientSky * env.ambientIntensity);
     Uniform3(u.ambientEquator, env.ambientEquator * env.ambientIntensity);
     Uniform3(u.ambientGround, env.ambientGround * env.ambientIntensity);
@@ -361,6 +385,8 @@ struct PassDrawer {
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, d.shadowTex);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_CUBE_MAP, d.environment.texture());
     glActiveTexture(GL_TEXTURE0);
   }
 
@@ -397,6 +423,7 @@ struct PassDrawer {
     if (u.mainTexST >= 0) glUniform4f(u.mainTexST, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
     if (u.glossiness >= 0) glUniform1f(u.glossiness, std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f));
     if (u.metallic >= 0) glUniform1f(u.metallic, std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f));
+    if (u.clearCoat >= 0) glUniform1f(u.clearCoat, m.HasFloat("_ClearCoat") ? std::clamp(m.GetFloat("_ClearCoat"), 0.0f, 1.0f) : 0.0f);
     if (u.cutoff >= 0) glUniform1f(u.cutoff, m.blend == BlendMode::Cutout ? m.GetFloat("_Cutoff") : -1.0f);
     if (u.additive >= 0) glUniform1i(u.additive, m.blend == BlendMode::Additive ? 1 : 0);
     BindTexture(m.mainTexture);
@@ -420,9 +447,10 @@ struct PassDrawer {
       dir[o + 1] = l.direction.y;
       dir[o + 2] = l.direction.z;
       dir[o + 3] = cosOuter;
-      col[o] = l.color.r * l.intensity;
-      col[o + 1] = l.color.g * l.intensity;
-      col[o + 2] = l.color.b * l.intensity;
+      const Color light = ToLinear(l.color) * l.intensity;
+      col[o] = light.r;
+      col[o + 1] = light.g;
+      col[o + 2] = light.b;
       col[o + 3] = l.range > 0.0f ? 1.0f / l.range : 0.0f;
       spot[o] = std::max(std::cos(inner), cosOuter + 1e-4f);
     }
@@ -466,23 +494,31 @@ struct PassDrawer {
                    reinterpret_cast<const void*>(g.subOffsets[static_cast<size_t>(it.subMesh)]));
   }
 
-  // Gradient and sun disc behind everything drawn so far (depth test at the far plane).
-  void Sky() {
+  // Gradient and sun disc behind everything drawn so far (depth test at the far plane), seen
+  // through `invViewProj` (the camera's, or a face of the environment map's).
+  void Sky(const Matrix4x4& invViewProj) {
     d.sky.Use();
     current = &d.sky;
     const SkyUniforms& u = d.skyU;
-    UniformMatrix(u.invViewProj, d.viewProj.inverse());
+    UniformMatrix(u.invViewProj, invViewProj);
     Uniform3(u.cameraPos, d.camera.position);
     Uniform3(u.zenith, env.skyZenith);
     Uniform3(u.horizon, env.skyHorizon);
     Uniform3(u.ground, env.skyGround);
     if (u.exponent >= 0) glUniform1f(u.exponent, std::max(env.skyExponent, 0.01f));
     Uniform3(u.sunDir, SunDir());
-    Uniform3(u.sunColor, SunColor());
+    Uniform3(u.sunColor, SunLight());
     const bool disc = d.sun >= 0 && env.sunDiscSize > 0.0f && SunDir().y > -0.2f;
     if (u.sunDisc >= 0) glUniform2f(u.sunDisc, disc ? std::cos(env.sunDiscSize * Mathf::Deg2Rad) : 2.0f, env.sunHalo);
     Uniform3(u.fogColor, env.fogColor);
     if (u.horizonFog >= 0) glUniform1f(u.horizonFog, 1.0f - FogFactor(env, std::min(d.camera.farClip, 1000.0f) * 0.5f));
+    if (u.clouds >= 0) glUniform2f(u.clouds, std::clamp(env.cloudCover, 0.0f, 1.0f), d.sun >= 0 ? 1.0f : 0.0f);
+    if (u.stars >= 0) glUniform1f(u.stars, std::max(env.starBrightness, 0.0f));
+    const Vector3 moon = env.moonDirection.normalized();
+    if (u.moon >= 0)
+      glUniform4f(u.moon, moon.x, moon.y, moon.z, env.moonSize > 0.0f ? std::cos(env.moonSize * Mathf::Deg2Rad) : 2.0f);
+    Uniform3(u.moonColor, ToLinear(env.moonColor));
+    if (u.exposure >= 0) glUniform1f(u.exposure, std::max(env.exposure, 1e-3f));
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     glDepthMask(GL_FALSE);
@@ -628,6 +664,21 @@ void Renderer::Impl::DrawGpu(const QualitySettings& q, const RenderEnvironment& 
     glDisable(GL_POLYGON_OFFSET_FILL);
   }
 
+  // The sky that paint and glass reflect, drawn again only when what it shows has changed.
+  PassDrawer pass{*this, q, env};
+  {
+    const Color sunColor = pass.SunColor();
+    const Vector3 sunDir = pass.SunDir();
+    const std::vector<float> sky = {
+        env.skyZenith.r, env.skyZenith.g, env.skyZenith.b, env.skyHorizon.r, env.skyHorizon.g, env.skyHorizon.b,
+        env.skyGround.r, env.skyGround.g, env.skyGround.b, env.skyExponent, env.sunDiscSize, env.sunHalo,
+        env.fogColor.r, env.fogColor.g, env.fogColor.b, static_cast<float>(env.fogMode), env.fogDensity, env.fogStart,
+        env.fogEnd, sunColor.r, sunColor.g, sunColor.b, sunDir.x, sunDir.y, sunDir.z, env.cloudCover,
+        env.starBrightness, env.moonDirection.x, env.moonDirection.y, env.moonDirection.z, env.moonSize,
+        env.moonColor.r, env.moonColor.g, env.moonColor.b, env.exposure};
+    environment.Update(sky, [&](const Matrix4x4& rays) { pass.Sky(rays); });
+  }
+
   // Target: the window, or the reduced-resolution scene target that is stretched onto it.
   const bool scaled = q.renderScale < 0.999f && gl::ScreenSamples() == 0;
   int vx = viewX, vy = viewY, vw = viewW, vh = viewH;
@@ -668,9 +719,8 @@ void Renderer::Impl::DrawGpu(const QualitySettings& q, const RenderEnvironment& 
   }
   glDisable(GL_SCISSOR_TEST);
 
-  PassDrawer pass{*this, q, env};
   for (int i : opaque) pass.Surface(items[static_cast<size_t>(i)]);
-  if (camera.clear == CameraClear::Sky) pass.Sky();
+  if (camera.clear == CameraClear::Sky) pass.Sky(viewProj.inverse());
   for (const BlendedEntry& e : blended) {
     if (e.particles) {
       pass.Particles(*emitters[static_cast<size_t>(e.index)]);

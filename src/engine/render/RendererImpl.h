@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/EnvironmentMap.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShaderProgram.h"
 
@@ -59,13 +60,15 @@ struct SurfaceUniforms {
   int ambientSky = -1, ambientEquator = -1, ambientGround = -1, skyZenith = -1, skyHorizon = -1, skyGround = -1;
   int lightCount = -1, lightPos = -1, lightDir = -1, lightColor = -1, lightSpot = -1;
   int shadowOn = -1, shadowMatrix = -1, shadowParams = -1, shadowTaps = -1;
-  int fogMode = -1, fogParams = -1, fogColor = -1, additive = -1;
+  int clearCoat = -1;  // car paint (PaintLayers in ShaderSources.cpp)
+  int fogMode = -1, fogParams = -1, fogColor = -1, additive = -1, exposure = -1;
   void Fetch(const gl::ShaderProgram& p);
 };
 
 struct SkyUniforms {
   int invViewProj = -1, cameraPos = -1, zenith = -1, horizon = -1, ground = -1, exponent = -1;
   int sunDir = -1, sunColor = -1, sunDisc = -1, fogColor = -1, horizonFog = -1;
+  int clouds = -1, stars = -1, moon = -1, moonColor = -1, exposure = -1;
   void Fetch(const gl::ShaderProgram& p);
 };
 
@@ -118,6 +121,7 @@ struct Renderer::Impl {
   int sceneW = 0, sceneH = 0;
   int generation = 0;
   std::shared_ptr<Texture> white, disc, puff, glow;
+  render_detail::EnvironmentMap environment;  // the sky that paint and glass reflect
   std::vector<render_detail::SpriteVertex> sprites;  // scratch
 
   ~Impl();

@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
+#include "engine/render/Sky.h"
+#include "engine/render/ToneMapping.h"
+
 namespace engine::gl::shaders {
 
 namespace {
@@ -42,6 +45,32 @@ float FogFactor(float d) {
   if (uFogMode == 2) return clamp(exp(-uFogParams.x * d), 0.0, 1.0);
   if (uFogMode == 3) { float e = uFogParams.x * d; return clamp(exp(-e * e), 0.0, 1.0); }
   return 1.0;
+}
+)GLSL";
+
+// Car paint and glass: a clear lacquer over the base coat. The lacquer mirrors the sky (the
+// environment map, drawn from the sky itself) by the Fresnel share, strongest at grazing angles,
+// and shows the sun as a small hard highlight; metallic paint adds the sky blurred and tinted by its
+// colour, which is what makes it look like metal under the coat. `lit` is the surface's colour
+// from its lights so far, `sunLit` the sun's share the shadow leaves, and `level` dims the
+// reflection where the ambient light is low (night, indoors).
+constexpr char kPaint[] = R"GLSL(
+uniform float uClearCoat;     // 0 plain surface, 1 a full clear coat
+uniform samplerCube uEnvMap;  // the sky around the scene; higher mip levels are blurrier
+
+vec3 PaintLayers(vec3 lit, vec3 base, vec3 N, vec3 V, float metallic, float gloss, float sunLit, float level) {
+  vec3 R = reflect(-V, N);
+  float NdotV = max(dot(N, V), 0.0);
+  float fresnel = (0.06 + 0.94 * pow(1.0 - NdotV, 5.0)) * uClearCoat;
+  // Reflections of the ground below the horizon are darker: the body and the road hide the sky.
+  float below = smoothstep(0.05, -0.25, R.y);
+  vec3 sharp = AsSeen(textureLod(uEnvMap, R, mix(2.5, 0.0, gloss)).rgb) * mix(1.0, 0.45, below);
+  vec3 blurred = AsSeen(textureLod(uEnvMap, R, 4.5).rgb) * mix(1.0, 0.5, below);
+  vec3 coat = sharp * fresnel * level;
+  vec3 flake = blurred * base * metallic * 0.9 * level;
+  float sunSpot = pow(max(dot(R, uSunDir), 0.0), 900.0 * gloss * gloss + 40.0);
+  vec3 sun = uSunColor * sunSpot * 3.0 * sunLit * uClearCoat;
+  return lit * (1.0 - fresnel) + flake + coat + sun;
 }
 )GLSL";
 
@@ -103,11 +132,17 @@ uniform mat4 uShadowMatrix;   // world -> shadow texture (0..1)
 uniform vec4 uShadowParams;   // x texel size, y normal offset (m), z fade start (m), w fade end (m)
 uniform int uShadowTaps;
 
-)GLSL", kFog, R"GLSL(
+)GLSL", kFog, kToneMapping, kAtmosphere, kPaint, R"GLSL(
+// The sky's gradient towards dir, in light amounts.
 vec3 SkyColor(vec3 dir) {
-  if (dir.y >= 0.0) return mix(uSkyHorizon, uSkyZenith, pow(dir.y, 0.6));
-  return mix(uSkyHorizon, uSkyGround, sqrt(min(-dir.y * 4.0, 1.0)));
+  if (dir.y >= 0.0) return ToLinear(mix(uSkyHorizon, uSkyZenith, pow(dir.y, 0.6)));
+  return ToLinear(mix(uSkyHorizon, uSkyGround, sqrt(min(-dir.y * 4.0, 1.0))));
 }
+
+// A beam's light on a surface it grazes: head lamps meet the road ahead at a degree or two, and
+// their reflectors aim the most light just there, so the road is lit well short of the range
+// instead of only what stands up in the beam.
+float BeamOnGround(float NdotL) { return pow(NdotL, 0.35); }
 
 float SunShadow(vec3 N, float viewDistance) {
   if (uShadowOn == 0) return 1.0;
@@ -116,11 +151,18 @@ float SunShadow(vec3 N, float viewDistance) {
   if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
   float lit;
   if (uShadowTaps > 1) {
+    // Percentage-closer filtering: a 3 x 3 grid of compared, bilinearly blended taps, a texel
+    // apart, weighted towards the middle; the edge softens over about three texels.
     float t = uShadowParams.x;
-    lit = 0.25 * (texture(uShadowMap, vec3(s.xy + vec2(-0.5, -0.5) * t, s.z)) +
-                  texture(uShadowMap, vec3(s.xy + vec2(0.5, -0.5) * t, s.z)) +
-                  texture(uShadowMap, vec3(s.xy + vec2(-0.5, 0.5) * t, s.z)) +
-                  texture(uShadowMap, vec3(s.xy + vec2(0.5, 0.5) * t, s.z)));
+    lit = 0.0;
+    float total = 0.0;
+    for (int j = -1; j <= 1; ++j)
+      for (int i = -1; i <= 1; ++i) {
+        float w = (i == 0 ? 2.0 : 1.0) * (j == 0 ? 2.0 : 1.0);
+        lit += w * texture(uShadowMap, vec3(s.xy + vec2(float(i), float(j)) * t, s.z));
+        total += w;
+      }
+    lit /= total;
   } else {
     lit = texture(uShadowMap, s.xyz);
   }
@@ -131,6 +173,7 @@ float SunShadow(vec3 N, float viewDistance) {
 void main() {
   vec4 base = uColor * texture(uMainTex, vUV) * vColor;
   if (base.a < uCutoff) discard;
+  base.rgb = ToLinear(base.rgb);
 
   vec3 N = normalize(vNormal);
   if (!gl_FrontFacing) N = -N;
@@ -145,7 +188,7 @@ void main() {
 
   // Ambient from the three-colour gradient.
   float up = N.y;
-  vec3 ambient = up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up);
+  vec3 ambient = ToLinear(up >= 0.0 ? mix(uAmbientEquator, uAmbientSky, up) : mix(uAmbientEquator, uAmbientGround, -up));
   vec3 diffuse = ambient;
   vec3 specular = vec3(0.0);
 
@@ -170,34 +213,43 @@ void main() {
       L = d / max(dist, 0.0001);
       float x = dist * uLightColor[i].w;               // distance / range
       float window = clamp(1.0 - x * x * x * x, 0.0, 1.0);
-      atten = window * window / (1.0 + 9.0 * x * x);
+      // A spot's beam is shaped to throw its light far (head lamps): it falls off gently over
+      // its range instead of as a bare bulb does.
+      atten = window * window / (1.0 + (uLightPos[i].w > 0.5 ? 2.0 : 9.0) * x * x);
       if (uLightPos[i].w > 0.5) {
         float c = dot(-L, uLightDir[i].xyz);
-        atten *= smoothstep(uLightDir[i].w, uLightSpot[i].x, c);
+        // Squared, so the beam's edge on the road fades out instead of ending in a line.
+        float cone = smoothstep(uLightDir[i].w, uLightSpot[i].x, c);
+        atten *= cone * cone;
       }
     }
     float NdotL = dot(N, L);
     if (NdotL <= 0.0 || atten <= 0.0) continue;
     vec3 H = normalize(L + V);
     vec3 c = uLightColor[i].rgb * atten;
-    diffuse += c * NdotL;
+    diffuse += c * (uLightPos[i].w > 0.5 && uLightPos[i].w < 1.5 ? BeamOnGround(NdotL) : NdotL);
     specular += c * pow(max(dot(N, H), 0.0), shininess) * NdotL;
   }
 
   vec3 color = diffColor * diffuse + specColor * specular * (shininess + 8.0) / 25.0;
 
-  // Reflection of the sky on glossy surfaces (car paint, glass), dimmed by the ambient level.
-  if (uGlossiness > 0.0) {
+  // Reflection of the sky on glossy surfaces, dimmed by the ambient level: lacquered ones (car
+  // paint, glass) take the environment map, the others the sky's gradient.
+  if (uClearCoat > 0.0) {
+    float level = clamp(dot(pow(ambient, vec3(1.0 / 2.2)), vec3(0.333)) * 2.0, 0.0, 1.0);
+    float sunLit = sunNdotL > 0.0 ? SunShadow(N, viewDistance) : 0.0;
+    color = PaintLayers(color, base.rgb, N, V, uMetallic, uGlossiness, sunLit, level);
+  } else if (uGlossiness > 0.0) {
     vec3 R = reflect(-V, N);
     float fresnel = 0.04 + 0.96 * pow(1.0 - NdotV, 5.0);
     float amount = mix(fresnel, 1.0, uMetallic) * uGlossiness * uGlossiness;
-    float level = clamp(dot(ambient, vec3(0.333)) * 2.0, 0.0, 1.0);
+    float level = clamp(dot(pow(ambient, vec3(1.0 / 2.2)), vec3(0.333)) * 2.0, 0.0, 1.0);
     color = mix(color, SkyColor(R) * level, clamp(amount, 0.0, 1.0) * 0.6) ;
   }
 
-  color += uEmission;
-  color = mix(uFogColor, color, FogFactor(viewDistance));
-  fragColor = vec4(color, base.a);
+  color += ToLinear(uEmission);
+  color = mix(AirColor(-V), color, FogFactor(viewDistance));
+  fragColor = vec4(ToDisplay(color), base.a);
 }
 )GLSL");
 const char* const kStandardFragment = kStandardFragmentText.data();
@@ -207,13 +259,18 @@ constexpr auto kUnlitFragmentText = Join(kSurfaceInputs, R"GLSL(
 uniform float uCutoff;
 uniform vec3 uCameraPos;
 uniform int uAdditive;
-)GLSL", kFog, R"GLSL(
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+)GLSL", kFog, kToneMapping, kAtmosphere, R"GLSL(
 void main() {
   vec4 base = uColor * texture(uMainTex, vUV) * vColor;
   if (base.a < uCutoff) discard;
   vec3 color = base.rgb + uEmission;
-  float fog = FogFactor(length(uCameraPos - vWorldPos));
-  color = uAdditive != 0 ? color * fog : mix(uFogColor, color, fog);
+  vec3 toCamera = uCameraPos - vWorldPos;
+  float fog = FogFactor(length(toCamera));
+  // Glows add to what is behind them as they are; the rest fades into the same air as lit surfaces.
+  if (uAdditive != 0) color *= fog;
+  else color = ToDisplay(mix(AirColor(-normalize(toCamera)), AsSeen(color), fog));
   fragColor = vec4(color, base.a);
 }
 )GLSL");
@@ -240,41 +297,8 @@ void main() {
 }
 )GLSL";
 
-const char* const kSkyFragment = R"GLSL(
-in vec2 vNdc;
-out vec4 fragColor;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uSkyZenith;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
-uniform float uSkyExponent;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec2 uSunDisc;        // x cos of the disc radius, y halo strength
-uniform vec3 uFogColor;
-uniform float uHorizonFog;    // 0..1, how much the fog covers the horizon
-
-void main() {
-  vec4 farPoint = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec4 nearPoint = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec3 dir = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
-  float h = dir.y;
-  vec3 color = h >= 0.0 ? mix(uSkyHorizon, uSkyZenith, pow(h, uSkyExponent))
-                        : mix(uSkyHorizon, uSkyGround, sqrt(min(-h * 4.0, 1.0)));
-  float cosSun = dot(dir, uSunDir);
-  if (uSunDisc.x < 1.0) {
-    float edge = 1.0 - uSunDisc.x;
-    float disc = smoothstep(uSunDisc.x - edge * 0.3, uSunDisc.x + edge * 0.1, cosSun);
-    float s = max(cosSun, 0.0);
-    vec3 sun = min(uSunColor, vec3(1.5));
-    color += sun * uSunDisc.y * (pow(s, 400.0) * 0.6 + pow(s, 24.0) * 0.25);
-    color = mix(color, max(sun, color), disc);
-  }
-  color = mix(color, uFogColor, uHorizonFog * (1.0 - smoothstep(-0.05, 0.25, h)));
-  fragColor = vec4(color, 1.0);
-}
-)GLSL";
+constexpr auto kSkyFragmentText = Join(kSkyInputs, kToneMapping, kAtmosphere, kSkyMain);
+const char* const kSkyFragment = kSkyFragmentText.data();
 
 // Screen-space drawing in pixels, origin bottom left.
 const char* const kScreenVertex = R"GLSL(

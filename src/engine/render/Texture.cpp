@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlContext.h"
@@ -215,6 +216,37 @@ void Texture::ReleaseGpu() const {
 
 namespace gl {
 
+namespace {
+// Anisotropic filtering is an extension in GL 3.3 and GLES 3.0 (core only from GL 4.6); the
+// loader is made without extensions, so its two enums are spelled out here.
+constexpr GLenum kTextureMaxAnisotropy = 0x84FE;
+constexpr GLenum kMaxTextureMaxAnisotropy = 0x84FF;
+constexpr float kAnisotropyWanted = 8.0f;
+
+// The anisotropy the context offers, up to kAnisotropyWanted; 1 without the extension.
+float MaxAnisotropy() {
+  static int generation = 0;
+  static float value = 1.0f;
+  if (generation == ContextGeneration()) return value;
+  generation = ContextGeneration();
+  value = 1.0f;
+  GLint count = 0;
+  glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+  for (GLint i = 0; i < count; ++i) {
+    const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (!name) continue;
+    const std::string_view ext(name);
+    if (ext == "GL_EXT_texture_filter_anisotropic" || ext == "GL_ARB_texture_filter_anisotropic") {
+      GLfloat most = 1.0f;
+      glGetFloatv(kMaxTextureMaxAnisotropy, &most);
+      value = std::clamp(most, 1.0f, kAnisotropyWanted);
+      break;
+    }
+  }
+  return value;
+}
+}  // namespace
+
 uint32_t TextureName(const Texture& t) {
   Texture::Gpu& g = t.gpu();
   if (t.width() <= 0 || t.height() <= 0) return 0;
@@ -240,6 +272,10 @@ uint32_t TextureName(const Texture& t) {
   if (mips) min = t.filter == TextureFilter::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  // Ground seen at a grazing angle (the road ahead) stays sharp without shimmering.
+  if (mips && t.filter == TextureFilter::Trilinear) {
+    if (const float aniso = MaxAnisotropy(); aniso > 1.0f) glTexParameterf(GL_TEXTURE_2D, kTextureMaxAnisotropy, aniso);
+  }
   const GLint wrap = t.wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);

@@ -177,6 +177,8 @@ void Window::Destroy() {
     glDeleteRenderbuffers(1, &offscreenDepth_);
   }
   offscreenFbo_ = offscreenColor_ = offscreenDepth_ = 0;
+  if (frameFence_ && context_) glDeleteSync(static_cast<GLsync>(frameFence_));
+  frameFence_ = nullptr;
   if (context_) {
     gl::EndContext();
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -307,6 +309,17 @@ void Window::Swap() {
   if (captureNextSwap_) {
     lastFrame_ = Capture();
     captureNextSwap_ = false;
+  }
+  // An offscreen target has no display that holds the producer back: without a wait, a software
+  // driver queues frame after frame of binned draws (about 90 MB in the garage). As a swap chain
+  // does, at most one frame is in flight: this swap waits until the frame before has been drawn.
+  if (offscreenFbo_) {
+    if (frameFence_) {
+      GLsync previous = static_cast<GLsync>(frameFence_);
+      glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 10'000'000'000ull);  // 10 s at most
+      glDeleteSync(previous);
+    }
+    frameFence_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   }
   SDL_GL_SwapWindow(Sdl(window_));
 }

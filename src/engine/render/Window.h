@@ -104,6 +104,8 @@ class Window {
   bool captureNextSwap_ = false;
   // Offscreen windows draw into their own framebuffer (the pbuffer cannot change size).
   uint32_t offscreenFbo_ = 0, offscreenColor_ = 0, offscreenDepth_ = 0;
+  /// Offscreen: the fence after the last frame's commands (a GLsync), waited for at the next swap.
+  void* frameFence_ = nullptr;
   Image lastFrame_;
   struct Listener {
     int id;

@@ -139,6 +139,15 @@ void UiSystem::Visit(Transform* t, const ScreenRect& parent, float scale, float 
     } else {
       rt->Place(parent, scale);
     }
+    // The object's own scale grows or shrinks its rectangle about the pivot, and with it
+    // everything below (the garage's pops scale whole panels and texts this way).
+    const Vector3 own = t->localScale();
+    if (!root && (own.x != 1.0f || own.y != 1.0f)) {
+      const Vector2 p = rt->PivotPosition();
+      rt->rect = {p.x - (p.x - rt->rect.x) * own.x, p.y - (p.y - rt->rect.y) * own.y, rt->rect.width * own.x,
+                  rt->rect.height * own.y};
+      rt->scaleFactor = scale * own.y;
+    }
     r = rt->rect;
   }
   for (int i = 0; i < ns; ++i) {
@@ -154,7 +163,8 @@ void UiSystem::Visit(Transform* t, const ScreenRect& parent, float scale, float 
     }
     if (layout && layout->enabled()) layout->Arrange(*rt);
   }
-  for (Transform* child : t->children()) Visit(child, r, scale, alpha, blocks, interactable, false);
+  const float childScale = rt ? rt->scaleFactor : scale;
+  for (Transform* child : t->children()) Visit(child, r, childScale, alpha, blocks, interactable, false);
 }
 
 // --- pointers ---------------------------------------------------------------------------------------

@@ -11,10 +11,15 @@ class NUVEK_Exhausts : public NUVEK_Component {
   // --- run-time state -----------------------------------------------------------------------
   std::vector<engine::Ref<NUVEK_Exhaust>> _exhausts;  ///< gathered on every access of Exhaust()
 
-  /// Every exhaust under the vehicle root (inactive ones included), gathered afresh on each call.
+  /// Every exhaust under the vehicle root (inactive ones included), as of this call. The sound asks
+  /// every frame: the last walk's answer stands while the world's hierarchy has not changed.
   const std::vector<engine::Ref<NUVEK_Exhaust>>& Exhaust();
   /// Stores every exhaust under this component's own object, inactive ones included.
   void GetAllExhausts();
   /// Clears the run-time state.
   void Reload() {}
+
+ private:
+  uint64_t gatheredAtVersion_ = 0;            // world structure version of the last walk; 0: none
+  std::vector<const NUVEK_Exhaust*> gathered_;  // what that walk stored in _exhausts
 };

@@ -33,7 +33,7 @@ class NUVEK_Particles : public NUVEK_Component {
   void OnStart() override;
   void OnFrame() override;
   void OnCollision(const engine::Collision& collision) { (void)collision; }
-  void OnCollisionStay(const engine::Collision& collision) { (void)collision; }
+  void OnCollisionStay(const engine::Collision& collision) override { (void)collision; }
   void OnCollisionExit(const engine::Collision& collision) { (void)collision; }
   void Reflect(engine::Reflector& r) override;
   void Reload() {}

@@ -6,7 +6,8 @@ namespace {
 bool IsZero(const engine::Vector3& v) { return v.sqrMagnitude() < 1e-10f; }
 }  // namespace
 
-MarkMeshData BuildMarkMesh(const std::vector<MarkSection>& ring, int numMarks, int maxMarks, bool (*cancelled)()) {
+MarkMeshData BuildMarkMesh(const std::vector<MarkSection>& ring, int numMarks, int maxMarks,
+                           const engine::CancellationToken* cancel) {
   MarkMeshData out;
   const int n = std::min({numMarks, maxMarks, static_cast<int>(ring.size())});
   // A slot is live while its predecessor still holds the section it was joined to.
@@ -25,7 +26,7 @@ MarkMeshData BuildMarkMesh(const std::vector<MarkSection>& ring, int numMarks, i
 
   int s = 0;
   for (int i = 0; i < n; ++i) {
-    if (cancelled && (i & 127) == 0 && cancelled()) return out;
+    if (cancel && (i & 127) == 0 && cancel->IsCancellationRequested()) return out;
     const MarkSection& c = ring[static_cast<size_t>(i)];
     if (!live(c)) continue;
     const MarkSection& p = ring[static_cast<size_t>(c.lastIndex % maxMarks)];

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/TaskPool.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
@@ -34,7 +35,7 @@ struct MarkMeshData {
 /// Builds the mesh arrays of a ring of `maxMarks` sections of which `numMarks` were ever written.
 /// A section is drawn joined to its predecessor while that one has not been overwritten; segments
 /// whose predecessor is empty or 10 m or more away keep their slot but stay degenerate.
-/// `cancelled`, when given, is asked now and then and stops the build early (the result is then
+/// `cancel`, when given, is asked now and then and stops the build early (the result is then
 /// incomplete and must not be used).
 MarkMeshData BuildMarkMesh(const std::vector<MarkSection>& ring, int numMarks, int maxMarks,
-                           bool (*cancelled)() = nullptr);
+                           const engine::CancellationToken* cancel = nullptr);

@@ -112,8 +112,8 @@ void NUVEK_Skidmarks::Draw() {
   auto ring = std::make_shared<std::vector<MarkSection>>(skidmarks);
   auto out = std::make_shared<MarkMeshData>();
   const int count = numMarks, size = maxMarks;
-  if (!cancellationTokenSource->Start([ring, out, count, size] {
-        *out = BuildMarkMesh(*ring, count, size, &NUVEK_BackgroundJob::IsCancelled);
+  if (!cancellationTokenSource->Start([ring, out, count, size](const engine::CancellationToken& cancel) {
+        *out = BuildMarkMesh(*ring, count, size, &cancel);
       }))
     return;
   pending_ = std::move(out);

@@ -82,7 +82,7 @@ engine::Routine NUVEK_SkidmarksManager::BackgroundTaskCheck(NUVEK_SceneManager& 
   static NUVEK_BackgroundJob* trial = new NUVEK_BackgroundJob();
   scene.asyncAttempted = true;
   // A trial still out from the check of an earlier scene counts as this scene's trial.
-  if (!trial->InFlight()) trial->Start([] {});
+  if (!trial->InFlight()) trial->Start([](const engine::CancellationToken&) {});
   const bool started = trial->InFlight();
   co_await engine::WaitForSeconds{1.0f};
   // Frames faster than real time (headless runs) may pass that second before a worker has even

@@ -5,6 +5,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Format.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Font.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/wheel/WheelCollider.h"
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
@@ -17,8 +19,48 @@ namespace {
 void Say(const NUVEK_Telemetry::Label& label, const std::string& text) {
   if (engine::ui::Text* t = label.get()) t->text = text;
 }
+// A name in a wheel's column: shortened to the label's width, which the panel's columns do not
+// grow past (labels run over their rectangle into the next column otherwise).
+void SayFitted(const NUVEK_Telemetry::Label& label, const std::string& caption, const std::string& name) {
+  engine::ui::Text* t = label.get();
+  if (!t) return;
+  const auto* rect = t->GetComponent<engine::ui::RectTransform>();
+  // Before the first layout pass the authored size stands for the laid-out one.
+  const float width = !rect ? 0.0f : rect->laidOut ? rect->size().x : rect->sizeDelta.x;
+  // Half a letter short of the edge, so that a cut name does not touch the next column.
+  const float room = width - 0.5f * t->fontSize;
+  t->text = room > 0.0f ? FitTelemetryText(caption + name, caption.size(), room, t->fontSize) : caption + name;
+}
 const char* Engaged(bool on) { return on ? "Engaged" : "Not Engaged"; }
 }  // namespace
+
+float TelemetryTextWidth(std::string_view text, float fontSize) {
+  const std::shared_ptr<engine::Font> font = engine::Font::Default();
+  if (!font) return 0.0f;
+  float w = 0.0f;
+  uint32_t previous = 0;
+  for (size_t i = 0; i < text.size();) {
+    const uint32_t c = engine::Font::NextCodepoint(text, i);
+    if (previous) w += font->Kerning(previous, c, fontSize);
+    w += font->Advance(c, fontSize);
+    previous = c;
+  }
+  return w;
+}
+
+std::string FitTelemetryText(const std::string& text, size_t keep, float width, float fontSize) {
+  if (!engine::Font::Default() || TelemetryTextWidth(text, fontSize) <= width) return text;
+  keep = std::min(keep, text.size());
+  const std::string caption = text.substr(0, keep) + "..";
+  // Drop whole code points from the start of the name until the rest fits (or nothing is left).
+  size_t from = keep;
+  while (from < text.size()) {
+    engine::Font::NextCodepoint(text, from);
+    const std::string shortened = caption + text.substr(from);
+    if (TelemetryTextWidth(shortened, fontSize) <= width) return shortened;
+  }
+  return caption;
+}
 
 void NUVEK_Telemetry::WheelInfo::Reflect(engine::Reflector& r) {
   r.Field("wheelName", wheelName);
@@ -70,7 +112,7 @@ void NUVEK_Telemetry::Show(NUVEK_CarController& car) {
     engine::WheelCollider* wc = wheel ? wheel->WheelCollider() : nullptr;
     if (!wc) continue;
     const WheelInfo& row = wheelInfos[i];
-    Say(row.wheelName, "Name: " + wc->gameObject()->name);
+    SayFitted(row.wheelName, "Name: ", wc->gameObject()->name);
     Say(row.RPM_Wheel, "RPM: " + FormatNumber(wc->rpm(), "F0"));
     Say(row.Torque_Wheel, "Torque: " + FormatNumber(wc->motorTorque, "F0"));
     Say(row.Brake_Wheel, "Brake: " + FormatNumber(wc->brakeTorque, "F0"));
@@ -79,7 +121,7 @@ void NUVEK_Telemetry::Show(NUVEK_CarController& car) {
     Say(row.Sideways_Wheel, "Slip_Sd: " + FormatNumber(wheel->wheelSlipAmountSideways, "F"));
     Say(row.Forward_Wheel, "Slip_Fwd: " + FormatNumber(wheel->wheelSlipAmountForward, "F"));
     if (const engine::Collider* ground = wheel->wheelHit.collider)
-      Say(row.GroundHit_Wheel, wc->isGrounded() ? "Hit: " + ground->gameObject()->name : std::string("Hit: "));
+      SayFitted(row.GroundHit_Wheel, "Hit: ", wc->isGrounded() ? ground->gameObject()->name : std::string());
   }
 
   if (const NUVEK_Stability* aids = car.Stability()) {

@@ -4,12 +4,21 @@
 // for the first four, its spin, torques, contact force, steering, slips and the ground it touches.
 // Shown when the settings' useTelemetry is on (the scene manager makes it from NUVEKTelemetry).
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Text.h"
 #include "vehicle/framework/NUVEK_GenericComponent.h"
 
 class NUVEK_CarController;
+
+/// `text` shortened to fit `width` reference units at `fontSize` in the game's font: the first
+/// `keep` bytes (a label's caption such as "Name: ") stay, the start of the rest gives way to "..",
+/// so the end of a long name (its axle and side) still shows. Text that fits comes back as it is.
+std::string FitTelemetryText(const std::string& text, size_t keep, float width, float fontSize);
+/// Width of one line of `text` at `fontSize` in the game's font (glyph advances and kerning), 0
+/// without the font.
+float TelemetryTextWidth(std::string_view text, float fontSize);
 
 class NUVEK_Telemetry : public NUVEK_GenericComponent {
  public:

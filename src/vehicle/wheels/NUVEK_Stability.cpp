@@ -247,8 +247,11 @@ void NUVEK_Stability::DriftAssist() {
         sideways += w->wheelSlipAmountSideways;
         forward += w->wheelSlipAmountForward;
       }
-    sideways *= 0.5f;
-    forward *= 0.5f;
+    // The tyre's slip is the slide speed over the rolling speed, so a car sliding sideways at
+    // walking pace reads a slip of 10 or more; the squared pushes below would then outgrow any
+    // grip and throw the car off at hundreds of km/h. At most a whole slip counts.
+    sideways = Mathf::Clamp(sideways * 0.5f, -1.0f, 1.0f);
+    forward = Mathf::Clamp(forward * 0.5f, -1.0f, 1.0f);
   }
   NUVEK_AeroDynamics* aero = car->AeroDynamics();
   const engine::Transform* anchor = aero ? aero->COM() : transform();

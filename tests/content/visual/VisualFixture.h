@@ -24,6 +24,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "garage/QOB.h"
 #include "vehicle/framework/NUVEK_CarController.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
 #include "vehicle/cameras/NUVEK_Camera.h"
@@ -123,6 +124,13 @@ class TrackViewTest : public ::testing::Test {
   void TearDown() override { world_.reset(); }
 
   /// Loads a shipped scene and lets the vehicles settle on their springs and the camera close in.
+  /// Selects the vehicle of that name as the garage does, so gameplay scenes spawn it.
+  void ChooseInGarage(const std::string& vehicleName) {
+    for (int i = 0; const NUVEK_CarController* car = QOB::VehicleTemplate(i); ++i)
+      if (car->name() == vehicleName) return QOB::SetVehicle(i);
+    FAIL() << "no vehicle " << vehicleName << " in the garage's list";
+  }
+
   void Load(const std::string& scene, float settleSeconds = 1.0f) {
     ASSERT_TRUE(world_->LoadScene(scene)) << scene;
     Run(settleSeconds);

@@ -27,7 +27,9 @@ TEST_F(DoorsViewTest, TheDoorsButtonSwingsEveryDoorOpenAndShut) {
   }
   Shoot();
   Keep("doors_open");
-  EXPECT_GT(ImageDifference(shut, picture()), 0.001f);  // seen from behind, the doors stand out at the sides
+  // Seen from behind, the doors stand out at the sides: dark inner panels over the dark asphalt,
+  // a small share of the picture, but well above the rounding of two drawings of one scene (0).
+  EXPECT_GT(ImageDifference(shut, picture()), 0.0005f);
   // The drawn panels swing out: an open door's far edge stands well clear of the car's side.
   for (DoorController* d : doors) {
     const engine::Bounds b = engine::MeshRenderer::BoundsOfTree(d->gameObject());

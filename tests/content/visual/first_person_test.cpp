@@ -22,6 +22,7 @@ class FirstPersonViewTest : public TrackViewTest {
 };
 
 TEST_F(FirstPersonViewTest, FShowsTheHarbourFromTheWalkersEyesAndBack) {
+  ChooseInGarage("Truck");  // the Harbour spawns the garage's choice
   Load("Harbour");
   auto* fpp = world_->FindObjectOfType<NUVEK_FPPManager>();
   ASSERT_NE(fpp, nullptr);

@@ -12,6 +12,7 @@ namespace {
 class HarbourJobsViewTest : public TrackViewTest {};
 
 TEST_F(HarbourJobsViewTest, TheTruckTowsTrailerAInTheChaseView) {
+  ChooseInGarage("Truck");  // the Harbour spawns the garage's choice
   Load("Harbour");
   engine::GameObject* trailerObject = world_->Find("Trailer A");
   ASSERT_NE(trailerObject, nullptr);
@@ -42,6 +43,7 @@ TEST_F(HarbourJobsViewTest, TheTruckTowsTrailerAInTheChaseView) {
 }
 
 TEST_F(HarbourJobsViewTest, AJobZoneMarkerGlowsAheadOfTheTruck) {
+  ChooseInGarage("Truck");  // the Harbour spawns the garage's choice
   Load("Harbour");
   engine::GameObject* zone = world_->Find("Job Zone Avenue");
   ASSERT_NE(zone, nullptr);

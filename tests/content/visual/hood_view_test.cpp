@@ -1,4 +1,4 @@
-// The hood view of both vehicles of the Test Track, at night with the low beams on: the head lamps
+// The hood view of every vehicle of the garage on the Test Track, at night with the low beams on: the head lamps
 // sit in the front of the body, below the bonnet, so that from the driver's eye every front lamp
 // lens is hidden behind the body, and the view ahead shows bonnet and road, not lamps standing up
 // through the bonnet. The pictures stay in the scratch folder for a look.
@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "SegmentHit.h"
 #include "VisualFixture.h"
+#include "engine/core/Asset.h"
+#include "engine/core/SceneLoader.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "vehicle/lights/NUVEK_Light.h"
@@ -19,23 +22,6 @@ namespace {
 
 std::string Text(Vector3 p) {
   return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + ")";
-}
-
-// Where the segment from `from` to `to` passes through the triangle (a, b, c): the fraction of the
-// way, or -1 when it misses.
-float SegmentHit(Vector3 from, Vector3 to, Vector3 a, Vector3 b, Vector3 c) {
-  const Vector3 d = to - from, e1 = b - a, e2 = c - a;
-  const Vector3 p = Vector3::Cross(d, e2);
-  const float det = Vector3::Dot(e1, p);
-  if (std::fabs(det) < 1e-9f) return -1.0f;
-  const Vector3 s = from - a;
-  const float u = Vector3::Dot(s, p) / det;
-  if (u < 0.0f || u > 1.0f) return -1.0f;
-  const Vector3 q = Vector3::Cross(s, e1);
-  const float v = Vector3::Dot(d, q) / det;
-  if (v < 0.0f || u + v > 1.0f) return -1.0f;
-  const float t = Vector3::Dot(e2, q) / det;
-  return t >= 0.0f && t <= 1.0f ? t : -1.0f;
 }
 
 // How often the segment crosses the body mesh of `renderer` short of `to`, counting the opaque
@@ -99,7 +85,21 @@ TEST_P(HoodView, HeadLampsSitBelowTheBonnet) {
   const std::string name = GetParam();
   Load("Test Track Night");
   engine::GameObject* vehicle = world_->Find(name);
-  ASSERT_NE(vehicle, nullptr) << "the Test Track has no " << name;
+  if (!vehicle) {
+    // The garage's other vehicles take the sedan's place.
+    engine::GameObject* sedan = world_->Find("Sedan");
+    ASSERT_NE(sedan, nullptr);
+    auto t = engine::Assets::Load<engine::Template>("vehicles/" + name);
+    const NUVEK_CarController* original = t && t->root ? t->root->GetComponent<NUVEK_CarController>() : nullptr;
+    ASSERT_NE(original, nullptr) << "no template vehicles/" << name;
+    const Vector3 at = sedan->transform()->position();
+    const engine::Quaternion facing = sedan->transform()->rotation();
+    sedan->SetActive(false);
+    NUVEK_CarController* spawned = NUVEK::SpawnMOX(original, at + Vector3{0.0f, 0.3f, 0.0f}, facing, true, false, false);
+    ASSERT_NE(spawned, nullptr);
+    vehicle = spawned->gameObject();
+    Run(1.0f);
+  }
   auto* car = vehicle->GetComponent<NUVEK_CarController>();
   ASSERT_NE(car, nullptr);
   NUVEK::RegisterPlayerVehicle(car, false);
@@ -145,6 +145,6 @@ TEST_P(HoodView, HeadLampsSitBelowTheBonnet) {
   Keep("front_" + name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vehicles, HoodView, ::testing::Values("Sedan", "Truck"));
+INSTANTIATE_TEST_SUITE_P(Vehicles, HoodView, ::testing::Values("Sedan", "Coupe", "Truck", "Pickup", "Police"));
 
 }  // namespace visual

@@ -80,3 +80,32 @@ TEST(Tour, FirstSecondsDrawnOffscreen) {
   EXPECT_GT(r["frame_cpu_ms_mean"].get<double>(), 0.0);
   for (const char* mode : {"TPS", "TOP"}) EXPECT_TRUE(r["by_camera_mode"].contains(mode)) << mode;
 }
+
+// The quality levels keep their meaning on a full lap: the chase view stays within a phone's
+// budget at the lowest level and within the desktop's at the highest, and the full scenery of the
+// highest level costs more than the light one of the lowest.
+TEST(Tour, ChaseViewKeepsToTheBudgetOfEachQualityLevel) {
+  struct Budget {
+    int quality;
+    int drawCalls, triangles;  // the chase view's ceiling
+  };
+  int trianglesLow = 0, trianglesHigh = 0;
+  for (const Budget b : {Budget{0, 100, 100000}, Budget{3, 150, 300000}}) {
+    SCOPED_TRACE("quality " + std::to_string(b.quality));
+    AppOptions o;
+    o.quality = b.quality;
+    int code = -1;
+    const engine::Json r = RunTour(o, code);
+    ASSERT_TRUE(r.is_object() && r.contains("by_camera_mode")) << r.dump(2);
+    EXPECT_EQ(code, 0) << r.dump(2);
+    EXPECT_TRUE(r["lap_completed"].get<bool>());
+    const engine::Json& chase = r["by_camera_mode"]["TPS"];
+    EXPECT_LT(chase["draw_calls_max"].get<int>(), b.drawCalls) << chase.dump();
+    EXPECT_LT(chase["triangles_max"].get<int>(), b.triangles) << chase.dump();
+    EXPECT_GT(r["frame_cpu_ms_mean"].get<double>(), 0.0);
+    RecordProperty("quality_" + std::to_string(b.quality) + "_chase", chase.dump());
+    RecordProperty("quality_" + std::to_string(b.quality) + "_frame_cpu_ms_mean", r["frame_cpu_ms_mean"].dump());
+    (b.quality == 0 ? trianglesLow : trianglesHigh) = chase["triangles_max"].get<int>();
+  }
+  EXPECT_GT(trianglesHigh, trianglesLow) << "the highest level shows the fuller scenery";
+}

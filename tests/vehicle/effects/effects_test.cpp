@@ -13,7 +13,12 @@
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/Font.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/MeshShapes.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/wheel/WheelCollider.h"
 #include "support/TestVehicle.h"
@@ -27,7 +32,9 @@
 #include "vehicle/effects/NUVEK_ParentConst.h"
 #include "vehicle/effects/NUVEK_PoliceLights.h"
 #include "vehicle/effects/NUVEK_Telemetry.h"
+#include "vehicle/effects/NUVEK_WheelBlur.h"
 #include "vehicle/framework/NUVEK_CarController.h"
+#include "vehicle/framework/NUVEK_OtherAddons.h"
 #include "vehicle/scene/NUVEK_SceneManager.h"
 #include "vehicle/wheels/NUVEK_AeroDynamics.h"
 #include "vehicle/wheels/NUVEK_Stability.h"
@@ -272,6 +279,106 @@ TEST_F(Effects, TelemetryTexts) {
   world.Frame(0.02f);
   telemetry->Show(c);
   EXPECT_EQ(telemetry->ABS->text, "ABS: Not Equipped");
+}
+
+// The panel's wheel columns are 190 units wide at 12 units a letter: a long wheel name (the
+// shipped vehicles' "NUVEK_Axle_Front_WheelCollider_L") is cut at its start, keeping its caption
+// and its end, and never runs into the next column.
+TEST_F(Effects, TelemetryShortensLongNamesToTheirColumn) {
+  ASSERT_NE(engine::Font::Default(), nullptr);
+  struct Case {
+    std::string text;
+    size_t keep;
+    float width;
+    std::string expected;  ///< empty: shortened, checked by its width and its ends
+  };
+  for (const Case& c : {Case{"Name: WheelCollider_R", 6, 190.0f, "Name: WheelCollider_R"},
+                        Case{"Name: NUVEK_Axle_Front_WheelCollider_L", 6, 190.0f, ""},
+                        Case{"Hit: Test Track Asphalt Straight Section North", 5, 150.0f, ""},
+                        Case{"Name: NUVEK_Axle_Front_WheelCollider_L", 6, 10.0f, "Name: .."}}) {
+    const std::string fitted = FitTelemetryText(c.text, c.keep, c.width, 12.0f);
+    if (!c.expected.empty()) {
+      EXPECT_EQ(fitted, c.expected);
+      continue;
+    }
+    EXPECT_LE(TelemetryTextWidth(fitted, 12.0f), c.width) << fitted;
+    EXPECT_EQ(fitted.rfind(c.text.substr(0, c.keep) + "..", 0), 0u) << fitted;
+    EXPECT_EQ(c.text.substr(c.text.size() - 4), fitted.substr(fitted.size() - 4)) << "the end stays: " << fitted;
+  }
+
+  // On the panel: the label's rectangle gives the width.
+  auto* telemetry = world.CreateObject("Telemetry")->AddComponent<NUVEK_Telemetry>();
+  engine::GameObject* labelObject = world.CreateObject("wheelName");
+  auto* rect = labelObject->AddComponent<engine::ui::RectTransform>();
+  rect->sizeDelta = {190.0f, 15.0f};
+  auto* text = labelObject->AddComponent<engine::ui::Text>();
+  text->fontSize = 12.0f;
+  telemetry->wheelInfos.resize(4);
+  telemetry->wheelInfos[0].wheelName = text;
+  car.wheel(0)->WheelCollider()->gameObject()->name = "NUVEK_Axle_Front_WheelCollider_L";
+  telemetry->Show(*car.controller);
+  EXPECT_LE(TelemetryTextWidth(text->text, 12.0f), 190.0f) << text->text;
+  EXPECT_EQ(text->text.substr(text->text.size() - 15), "WheelCollider_L") << text->text;
+}
+
+// Above the blur speed every wheel shows translucent copies of its own mesh, fainter with the
+// speed lower; a wheel swapped for another mesh gets copies of the new one; slow again, or switched
+// off by the level of detail, the wheels are sharp.
+TEST_F(Effects, WheelsBlurAboveTheirSpeedWithCopiesOfTheirOwnMesh) {
+  auto tyre = std::make_shared<engine::Mesh>(engine::shapes::Cylinder(0.33f, 0.24f, 16));
+  auto rim = std::make_shared<engine::Material>(engine::Material::Lit(engine::Color(0.7f, 0.7f, 0.7f, 1.0f)));
+  for (int i = 0; i < 4; ++i) {
+    auto* r = car.wheel(i)->wheelModel->gameObject()->AddComponent<engine::MeshRenderer>();
+    r->mesh = tyre;
+    r->sharedMaterials = {rim};
+  }
+  // An add-on: it lives under the vehicle's add-on holder.
+  engine::GameObject* addons = Child("OtherAddons");
+  addons->AddComponent<NUVEK_OtherAddons>();
+  auto* blur = world.CreateObject("WheelBlur", addons->transform())->AddComponent<NUVEK_WheelBlur>();
+  world.Frame(0.02f);  // the wheels make their pivots
+  ASSERT_TRUE(blur->isActiveAndEnabled());
+  NUVEK_CarController& c = *car.controller;
+
+  // Frames of the car standing keep the wheels sharp; a speed set here is what the blur reads.
+  c.speed = 10.0f;
+  blur->UpdateBlur();
+  EXPECT_EQ(blur->blur, 0.0f);
+  EXPECT_EQ(blur->VisibleGhosts(), 0);
+
+  c.speed = -(blur->blurSpeed + 0.5f * (blur->fullBlurSpeed - blur->blurSpeed));  // reversing counts too
+  blur->UpdateBlur();
+  EXPECT_NEAR(blur->blur, 0.5f, 1e-4f);
+  ASSERT_EQ(blur->VisibleGhosts(), 4 * blur->ghostCount);
+  engine::Transform* model = car.wheel(0)->wheelModel.get();
+  std::vector<engine::MeshRenderer*> copies;
+  for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>(false))
+    if (r->gameObject()->name.rfind("WheelBlur_", 0) == 0) copies.push_back(r);
+  ASSERT_EQ(copies.size(), static_cast<size_t>(blur->ghostCount));
+  for (engine::MeshRenderer* r : copies) {
+    EXPECT_EQ(r->mesh, tyre);
+    ASSERT_EQ(r->sharedMaterials.size(), 1u);
+    EXPECT_EQ(r->sharedMaterials[0]->blend, engine::BlendMode::Transparent);
+    EXPECT_GT(r->sharedMaterials[0]->color().a, 0.0f);
+    EXPECT_LE(r->sharedMaterials[0]->color().a, 0.5f * blur->maxAlpha + 1e-4f);
+  }
+  EXPECT_EQ(rim->blend, engine::BlendMode::Opaque) << "the wheel's own material is untouched";
+
+  auto other = std::make_shared<engine::Mesh>(engine::shapes::Cylinder(0.35f, 0.26f, 16));
+  for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>(false))
+    if (r->mesh == tyre && r->gameObject()->name.rfind("WheelBlur_", 0) != 0) r->mesh = other;
+  blur->UpdateBlur();
+  int ofOther = 0;
+  for (engine::MeshRenderer* r : model->GetComponentsInChildren<engine::MeshRenderer>(false))
+    if (r->gameObject()->name.rfind("WheelBlur_", 0) == 0 && r->mesh == other) ++ofOther;
+  EXPECT_EQ(ofOther, blur->ghostCount);
+
+  blur->SetEnabled(false);
+  EXPECT_EQ(blur->VisibleGhosts(), 0) << "switched off: sharp";
+  blur->SetEnabled(true);
+  c.speed = 0.0f;
+  blur->UpdateBlur();
+  EXPECT_EQ(blur->VisibleGhosts(), 0);
 }
 
 class Exhausts : public Effects {
