@@ -6,3 +6,8 @@
 
 typedef void* (*GLADloadfunc)(const char* name);
 static inline int gladLoadGL(GLADloadfunc) { return 30000; }
+
+// Desktop GL names the game uses only when the context is not ES (gl::IsGles() checks at run time).
+#ifndef GL_TEXTURE_CUBE_MAP_SEAMLESS
+#define GL_TEXTURE_CUBE_MAP_SEAMLESS 0x884F
+#endif
