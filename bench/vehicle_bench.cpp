@@ -2,8 +2,9 @@
 // differential, axles, wheels, input, stability, aerodynamics, sound, lights, add-ons) parked with
 // the engine idling on flat asphalt, one 50 Hz frame with its one physics step per iteration.
 // The world is the ray-cast vehicle's (RaycastVehicleWorld.h): the same ground, grid and step.
-// Counters: microseconds per vehicle and step, the whole step in milliseconds, and the ratio to
-// Bullet's ray-cast vehicle timed the same way for the same N.
+// Counters: microseconds per vehicle and step, the whole step in milliseconds, the ratio to
+// Bullet's ray-cast vehicle timed the same way for the same N, and the collision objects and
+// constraints each sedan adds to the simulation.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -85,6 +86,12 @@ void BM_VehicleStep(benchmark::State& state) {
   state.counters["raycast_us_per_vehicle_step"] = baseline;
   state.counters["ratio_to_raycast"] = baseline > 0.0 ? perVehicle / baseline : 0.0;
   state.counters["physics_steps_per_frame"] = frames > 0 ? steps / frames : 0.0;
+  // What each sedan puts into the simulation (the ground left out): one body while its panels
+  // are bolted on.
+  if (btDiscreteDynamicsWorld* dynamics = physics ? physics->dynamicsWorld() : nullptr) {
+    state.counters["collision_objects_per_vehicle"] = (dynamics->getNumCollisionObjects() - 1.0) / cars;
+    state.counters["constraints_per_vehicle"] = static_cast<double>(dynamics->getNumConstraints()) / cars;
+  }
 
   world.reset();
 }

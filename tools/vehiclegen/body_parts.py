@@ -2,7 +2,9 @@
 
 Each panel is a child of Model with its own light body held to the vehicle's body by a locked,
 one-way configurable joint (NUVEK_DetachablePart); the joint's authored motions are how the panel
-hangs once it is loose (a bonnet lifts on its hinge, a door swings, a bumper sags). Meshes come from
+hangs once it is loose (a bonnet lifts on its hinge, a door swings, a bumper sags). While a panel is
+whole the game switches its body, collider and joint off and it rides on Model as a plain child, so
+an undamaged car costs the physics one body. Meshes come from
 src/content/VehicleBodyParts.cpp. A right-hand door is the left one's mesh drawn at scale x = -1 on a
 child, so the panel's own object (and its collider) stays unmirrored.
 """

@@ -131,6 +131,44 @@ void NUVEK_DetachablePart::OnCreate() {
   }
   jointProperties.GetProperties(j);
   if (lockAtStart) NUVEK_Joint::LockPart(j);
+  if (CanBolt()) Bolt();
+}
+
+bool NUVEK_DetachablePart::CanBolt() {
+  if (broken || strength <= static_cast<float>(loosePoint)) return false;
+  if (isDetachable && strength <= static_cast<float>(detachPoint)) return false;
+  ConfigurableJoint* j = Joint();
+  engine::Rigidbody* own = Rigid();
+  if (!j || !own || !j->connectedBody || j->connectedBody.get() == own) return false;
+  // Only a one-way hold with every motion locked keeps the panel exactly where its parent puts it;
+  // a panel that pulls on the car, or hangs loose from the start, needs its body.
+  const auto locked = ConfigurableJointMotion::Locked;
+  return j->connectedMassScale <= 0.0f && j->xMotion == locked && j->yMotion == locked && j->zMotion == locked &&
+         j->angularXMotion == locked && j->angularYMotion == locked && j->angularZMotion == locked;
+}
+
+void NUVEK_DetachablePart::Bolt() {
+  bolted_ = true;
+  for (const auto& c : partColliders)
+    if (c) c->SetEnabled(false);
+  if (ConfigurableJoint* j = Joint()) j->SetEnabled(false);
+  if (engine::Rigidbody* body = Rigid()) body->SetEnabled(false);
+}
+
+void NUVEK_DetachablePart::Unbolt() {
+  bolted_ = false;
+  engine::Rigidbody* body = Rigid();
+  if (body) body->SetEnabled(true);
+  for (const auto& c : partColliders)
+    if (c) c->SetEnabled(true);
+  ConfigurableJoint* j = Joint();
+  if (j) j->SetEnabled(true);
+  // The body comes in at rest: give it the car's motion at this point, as the held panel had.
+  const engine::Rigidbody* car = j ? j->connectedBody.get() : nullptr;
+  if (body && car) {
+    body->SetVelocity(car->GetPointVelocity(transform()->position()));
+    body->SetAngularVelocity(car->angularVelocity());
+  }
 }
 
 void NUVEK_DetachablePart::OnFrame() {
@@ -152,7 +190,9 @@ void NUVEK_DetachablePart::CheckJoint() {
   if (broken) return;
   ConfigurableJoint* j = Joint();
   if (!j) return;
-  if (isDetachable && strength <= static_cast<float>(detachPoint)) {
+  const bool tearOff = isDetachable && strength <= static_cast<float>(detachPoint);
+  if (bolted_ && (tearOff || strength <= static_cast<float>(loosePoint))) Unbolt();
+  if (tearOff) {
     broken = true;
     NUVEK_Joint::LoosePart(j);
     transform()->SetParent(nullptr, true);
@@ -182,6 +222,8 @@ void NUVEK_DetachablePart::OnRepair() {
   }
   jointProperties.SetProperties(j);
   NUVEK_Joint::LockPart(j);
+  // Bolted before it shows again, so a panel coming back never enters the simulation.
+  if (CanBolt()) Bolt();
   if (!gameObject()->activeSelf()) gameObject()->SetActive(true);
   if (engine::Rigidbody* body = Rigid()) {
     // Still with the vehicle: no speed of its own from the fall.

@@ -3,6 +3,11 @@
 // Impacts reported by the damage model wear its strength down: at the loose point the joint takes
 // its authored motions (the bonnet swings, a door hangs open), at the detach point the part tears
 // off and falls away, and is hidden a few seconds later. A repair bolts it back where it belongs.
+//
+// While it is bolted on (whole, locked, its joint a one-way hold) a panel is nothing but a child of
+// the vehicle's model: its body, collider and joint are switched off, so a car with eight panels
+// costs the physics what a car without them does. The first blow that loosens or tears it off
+// switches them on again, the panel moving with the car at that instant; a repair bolts it back.
 #include <vector>
 
 #include "engine/math/Quaternion.h"
@@ -78,6 +83,8 @@ class NUVEK_DetachablePart : public NUVEK_Component {
   void CheckJoint();
   /// Back on the body, whole, locked.
   void OnRepair();
+  /// True while the panel rides on the body with no body, collider or joint of its own.
+  bool bolted() const { return bolted_; }
   void Reload() {}
 
   void Reflect(engine::Reflector& r) override;
@@ -85,7 +92,15 @@ class NUVEK_DetachablePart : public NUVEK_Component {
   void OnFrame() override;
 
  private:
+  /// Whole and held locked and one-way on another body: nothing for the physics to do.
+  bool CanBolt();
+  /// Switches the body, colliders and joint off; the panel stays where its parent carries it.
+  void Bolt();
+  /// Switches them on again (every collider of the part), moving as the vehicle's body moves here.
+  void Unbolt();
+
   engine::RoutineId hideRoutine_ = 0;  ///< the pending hide of a torn-off part
+  bool bolted_ = false;                ///< body, colliders and joint switched off (Bolt)
 };
 
 NUVEK_ENUM(NUVEK_DetachablePart::DetachablePartType, "Hood", "Trunk", "Door", "Bumper_F", "Bumper_R", "Other");

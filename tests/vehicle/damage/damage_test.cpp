@@ -159,6 +159,41 @@ TEST_F(DamageTest, RepairRestoresEveryVertexWheelPanelAndLamp) {
   EXPECT_EQ(parts.hood->transform()->parent(), hoodParent);
   EXPECT_EQ(parts.hood->transform()->localPosition(), hoodPlace);
   EXPECT_EQ(parts.hood->Joint()->angularXMotion, engine::ConfigurableJointMotion::Locked);
+  EXPECT_TRUE(parts.hood->bolted()) << "a repaired panel rides on the body again";
+}
+
+// A whole panel is only a child of the car: no body, collider or joint of its own in the
+// simulation. The blow that loosens it brings them back, moving with the car, and a repair puts
+// the panel back in its place with them switched off again.
+TEST_F(DamageTest, WholePanelRidesOnTheBodyUntilLoosenedAndAgainAfterRepair) {
+  NUVEK_DetachablePart& hood = *parts.hood;
+  engine::Rigidbody* hoodBody = hood.Rigid();
+  engine::Collider* hoodBox = hood.GetComponent<engine::Collider>();
+  ASSERT_TRUE(hoodBody && hoodBox && hood.Joint());
+  const Vector3 place = hood.transform()->localPosition();
+  auto switchedOn = [&] { return hoodBody->enabled() || hoodBox->enabled() || hood.Joint()->enabled(); };
+  EXPECT_TRUE(hood.bolted());
+  EXPECT_FALSE(switchedOn());
+
+  car.body->SetVelocity({0, 0, 12});
+  car.body->SetAngularVelocity({0, 0.5f, 0});
+  hood.OnCollision(6.0f);  // weakened, still firm
+  EXPECT_TRUE(hood.bolted());
+  hood.OnCollision(4.0f);  // strength 50: loose
+  EXPECT_FALSE(hood.bolted());
+  EXPECT_TRUE(hoodBody->enabled() && hoodBox->enabled() && hood.Joint()->enabled());
+  const Vector3 carHere = car.body->GetPointVelocity(hood.transform()->position());
+  EXPECT_LT((hoodBody->velocity() - carHere).magnitude(), 1e-3f) << "the loose panel keeps the car's motion";
+  Frame();
+  EXPECT_TRUE(hood.Joint()->isActiveInSimulation());
+  EXPECT_LT((hood.transform()->position() - car.root->transform()->TransformPoint({0, 0.5f, 1.6f})).magnitude(), 0.3f)
+      << "held on its hinge, not left behind";
+
+  hood.OnRepair();
+  EXPECT_TRUE(hood.bolted());
+  EXPECT_FALSE(switchedOn());
+  EXPECT_EQ(hood.transform()->localPosition(), place);
+  EXPECT_FLOAT_EQ(hood.strength, 100.0f);
 }
 
 TEST_F(DamageTest, CollisionsFromFilteredLayersAndDisabledComponentsDoNothing) {
