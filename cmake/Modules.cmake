@@ -57,6 +57,13 @@ function(nuvek_module name)
     set(sources ${PROJECT_SOURCE_DIR}/cmake/empty.cpp)
   endif()
   add_library(${name} OBJECT ${sources})
+  if(NUVEK_UNITY AND NOT name STREQUAL "nuvek_app")
+    # CI's sanitizer pass: the game's files compiled eight to a unit, so the standard and JSON
+    # headers are parsed an eighth as often. Names at file scope must then differ between the
+    # files of one folder (the build says so when they do not); the application's scenarios are
+    # scripts that each keep their own constants, so they stay one file to a unit.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   target_include_directories(${name} PUBLIC ${root})
   target_link_libraries(${name} PUBLIC nuvek_flags ${M_DEPS} ${M_PUBLIC})
   # Linked, not seen: the executables need the libraries, the modules above must not include them.

@@ -3,7 +3,7 @@
 #include "content/VehicleMeshes.h"
 
 namespace {
-const bool registered = [] {
+const bool contentMeshesRegistered = [] {
   using engine::MeshLibrary;
   MeshLibrary::Register("meshes/sedan_body", [] { return content::SedanBody(); });
   MeshLibrary::Register("meshes/truck_body", [] { return content::TruckBody(); });

@@ -252,7 +252,7 @@ std::shared_ptr<engine::Texture> PadMarkings() {
 }
 
 namespace {
-const bool registered = [] {
+const bool customizationMeshesRegistered = [] {
   using engine::MeshLibrary;
   MeshLibrary::Register("meshes/wheel_classic", [] { return DesignWheel(WheelDesign::Classic, 0.33f, 0.24f); });
   MeshLibrary::Register("meshes/wheel_sport", [] { return DesignWheel(WheelDesign::Sport, 0.33f, 0.24f); });

@@ -139,7 +139,7 @@ Mesh PickupBody() {
 }
 
 namespace {
-const bool registered = [] {
+const bool garageVehicleMeshesRegistered = [] {
   using engine::MeshLibrary;
   MeshLibrary::Register("meshes/coupe_body", [] { return CoupeBody(); });
   MeshLibrary::Register("meshes/police_body", [] { return PoliceBody(); });

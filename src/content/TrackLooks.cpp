@@ -152,7 +152,7 @@ std::shared_ptr<engine::Texture> MakeTrackVerge(int across, int along) {
 }
 
 namespace {
-const bool registered = [] {
+const bool trackLooksRegistered = [] {
   engine::TextureLooks::Register("track_road", [] { return MakeTrackRoad(TrackMarkings{}); });
   engine::TextureLooks::Register("track_kerb", [] { return MakeTrackKerb(); });
   engine::TextureLooks::Register("track_verge", [] { return MakeTrackVerge(); });

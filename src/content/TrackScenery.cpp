@@ -223,7 +223,7 @@ std::shared_ptr<engine::Texture> MakeSigns(int w, int h) {
   return t;
 }
 
-const bool registered = engine::TextureLooks::Register("track_signs", [] { return MakeSigns(128, 64); });
+const bool signsRegistered = engine::TextureLooks::Register("track_signs", [] { return MakeSigns(128, 64); });
 
 }  // namespace
 

@@ -50,7 +50,7 @@ engine::Mesh TrailerLegs() {
 }
 
 namespace {
-const bool registered = [] {
+const bool trailerMeshesRegistered = [] {
   engine::MeshLibrary::Register("meshes/trailer_body", [] { return TrailerBody(); });
   engine::MeshLibrary::Register("meshes/trailer_legs", [] { return TrailerLegs(); });
   engine::MeshLibrary::Register("meshes/trailer_wheel", [] { return Wheel(0.45f, 0.3f); });

@@ -162,7 +162,7 @@ Mesh TruckDoor() {
 Mesh TruckBumper() { return Bumper("TruckBumper", {2.2f, 0.3f, 0.2f}); }
 
 namespace {
-const bool registered = [] {
+const bool bodyPartsRegistered = [] {
   using engine::MeshLibrary;
   MeshLibrary::Register("meshes/sedan_hood", [] { return SedanHood(); });
   MeshLibrary::Register("meshes/sedan_trunk", [] { return SedanTrunk(); });

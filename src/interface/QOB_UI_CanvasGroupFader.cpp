@@ -9,7 +9,7 @@
 
 namespace {
 constexpr float kFadeSeconds = 1.0f;  ///< s of real time
-constexpr float kEaseRate = 5.0f;     ///< per second
+constexpr float kFadeRate = 5.0f;     ///< per second
 }  // namespace
 
 void QOB_UI_CanvasGroupFader::Reflect(engine::Reflector& r) {
@@ -42,7 +42,7 @@ engine::Routine QOB_UI_CanvasGroupFader::Fade() {
   while (time > 0.0f) {
     time -= engine::Time::unscaledDeltaTime();
     if (engine::ui::CanvasGroup* group = canvasGroup.get())
-      group->alpha += (1.0f - group->alpha) * std::clamp(engine::Time::unscaledDeltaTime() * kEaseRate, 0.0f, 1.0f);
+      group->alpha += (1.0f - group->alpha) * std::clamp(engine::Time::unscaledDeltaTime() * kFadeRate, 0.0f, 1.0f);
     co_await engine::WaitForFrame{};
   }
   if (engine::ui::CanvasGroup* group = canvasGroup.get()) group->alpha = 1.0f;

@@ -9,10 +9,10 @@
 #include "engine/ui/Text.h"
 
 namespace {
-constexpr float kEaseRate = 5.0f;  ///< per second of real time
+constexpr float kPopEaseRate = 5.0f;  ///< per second of real time
 
 engine::Vector3 Eased(engine::Vector3 from, engine::Vector3 to) {
-  const float k = std::clamp(engine::Time::unscaledDeltaTime() * kEaseRate, 0.0f, 1.0f);
+  const float k = std::clamp(engine::Time::unscaledDeltaTime() * kPopEaseRate, 0.0f, 1.0f);
   return from + (to - from) * k;
 }
 

@@ -12,8 +12,6 @@ namespace {
 
 constexpr float kContactDistance = 0.01f;  // m: points this close count as touching
 
-unsigned Bit(int layer) { return (layer >= 0 && layer < 32) ? (1u << layer) : 1u; }
-
 PhysicsBody* BodyOf(const CollisionTag* t) { return t->body; }
 
 // Any (layer, exclusion) of one side allowed against any of the other.
@@ -122,8 +120,8 @@ PhysicsShape* ShapeAt(const CollisionTag* tag, int index) {
 }
 
 bool LayersAllow(int layerA, unsigned excludeA, int layerB, unsigned excludeB) {
-  if ((Physics::LayerCollisionMask(layerA) & Bit(layerB)) == 0) return false;
-  return (excludeA & Bit(layerB)) == 0 && (excludeB & Bit(layerA)) == 0;
+  if ((Physics::LayerCollisionMask(layerA) & LayerBit(layerB)) == 0) return false;
+  return (excludeA & LayerBit(layerB)) == 0 && (excludeB & LayerBit(layerA)) == 0;
 }
 
 std::unique_ptr<btOverlapFilterCallback> MakeOverlapFilter() { return std::make_unique<OverlapFilter>(); }

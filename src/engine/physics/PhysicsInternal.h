@@ -29,6 +29,9 @@ inline bool SameTransform(const btTransform& a, const btTransform& b, float eps 
   return true;
 }
 
+/// The mask bit of a layer; layers outside 0..31 count as the default layer 0.
+inline unsigned LayerBit(int layer) { return (layer >= 0 && layer < 32) ? (1u << layer) : 1u; }
+
 inline uint64_t PairKey(uint32_t a, uint32_t b) {
   if (a > b) std::swap(a, b);
   return (static_cast<uint64_t>(a) << 32) | b;

@@ -21,8 +21,6 @@ namespace {
 
 constexpr float kMaxRayLength = 1e5f;  // m: longer rays lose Bullet's float precision
 
-unsigned Bit(int layer) { return (layer >= 0 && layer < 32) ? (1u << layer) : 1u; }
-
 struct RawHit {
   PhysicsShape* shape;
   float fraction;
@@ -121,7 +119,7 @@ struct AllHits final : btCollisionWorld::RayResultCallback {
     if (const PhysicsShape* box = OwnBox(t)) {
       btScalar f = 1.0f;
       btVector3 n;
-      if ((layerMask & Bit(box->layer)) != 0 && BoxRay(o->getWorldTransform(), HalfExtents(box), from, to, f, n) == Slab::Hit)
+      if ((layerMask & LayerBit(box->layer)) != 0 && BoxRay(o->getWorldTransform(), HalfExtents(box), from, to, f, n) == Slab::Hit)
         hits.push_back({const_cast<PhysicsShape*>(box), f, n});
       return false;
     }
@@ -129,7 +127,7 @@ struct AllHits final : btCollisionWorld::RayResultCallback {
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     PhysicsShape* s = HitShape(r);
-    if (!s || (layerMask & Bit(s->layer)) == 0) return m_closestHitFraction;
+    if (!s || (layerMask & LayerBit(s->layer)) == 0) return m_closestHitFraction;
     btScalar fraction = r.m_hitFraction;
     btVector3 normal = HitNormal(r, normalInWorldSpace);
     if (!RefineBoxHit(s, r.m_collisionObject, from, to, fraction, normal)) return m_closestHitFraction;
