@@ -1,13 +1,15 @@
 // What the page and its test can ask the running game in a browser (web/page, tests/web): the
-// car's speed and steering, where a touch control sits, and values of the store. The desktop
+// car's speed, state and steering, the simulated time, where a touch control sits, and values of the store. The desktop
 // build has nothing here.
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/Application.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PlayerPrefs.h"
@@ -27,6 +29,28 @@ EMSCRIPTEN_KEEPALIVE float nuvek_web_speed_kmh() {
   NUVEK_SceneManager* sm = NUVEK_SceneManager::Existing();
   NUVEK_CarController* car = sm ? sm->activePlayerVehicle.get() : nullptr;
   return car ? car->physicalSpeed() : 0.0f;
+}
+
+/// Seconds of simulation so far: on a slow renderer the game runs behind the clock (each frame
+/// simulates at most a few physics steps), so a test waits for simulated time, not wall time.
+EMSCRIPTEN_KEEPALIVE double nuvek_web_physics_seconds() { return engine::Time::fixedTime(); }
+
+/// The player's car as one line of text (empty without one): what a failed browser test prints.
+EMSCRIPTEN_KEEPALIVE const char* nuvek_web_car_state() {
+  static std::string text;
+  text.clear();
+  NUVEK_SceneManager* sm = NUVEK_SceneManager::Existing();
+  NUVEK_CarController* car = sm ? sm->activePlayerVehicle.get() : nullptr;
+  if (!car) return text.c_str();
+  char line[320];
+  std::snprintf(line, sizeof line,
+                "speed %.1f km/h, rpm %.0f, gear %d (direction %d), engine %s, throttle %.2f, brake %.2f, "
+                "handbrake %.2f, clutch %.2f, steer %.2f, can control %d",
+                car->speed, car->engineRPM, car->currentGear, car->direction,
+                car->engineRunning ? "running" : (car->engineStarting ? "starting" : "off"), car->throttleInput_V,
+                car->brakeInput_V, car->handbrakeInput_V, car->clutchInput_V, car->steerInput_V, car->canControl ? 1 : 0);
+  text = line;
+  return text.c_str();
 }
 
 /// The player's steering input, −1 (left) to 1 (right).

@@ -145,24 +145,31 @@ class Cdp {
   }
   if (!right) fail("the driving screen shows no touch steering button (Right) after a tap");
 
-  // Finger 1 holds the throttle; after a second, finger 2 holds "right" as well.
+  // Finger 1 holds the throttle; after a simulated second, finger 2 holds "right" as well. The
+  // software renderer draws a frame or two a second and each frame simulates at most a few physics
+  // steps, so the game runs well behind the clock: the fingers hold for simulated time.
+  const physics = () => evaluate("Module._nuvek_web_physics_seconds()");
   const t = { ...throttle, id: 11 }, r = { ...right, id: 12 };
+  const pressed = await physics();
   await touch("touchStart", [t]);
-  await sleep(1000);
+  const holdStarted = Date.now();
+  while ((await physics()) - pressed < 1 && Date.now() - holdStarted < 60000) await sleep(100);
   await touch("touchStart", [t, r]);
   let steer = 0;
-  for (let i = 0; i < 10; i++) {
+  for (let i = 0; i < 10 || ((await physics()) - pressed < 4 && Date.now() - holdStarted < 120000); i++) {
     await sleep(300);
     await touch("touchMove", [t, r]);
     steer = Math.max(steer, await evaluate("Module._nuvek_web_steer()"));
   }
+  const heldSeconds = (await physics()) - pressed;
   const speed = await evaluate("Module._nuvek_web_speed_kmh()");
+  const carState = await evaluate('Module.ccall("nuvek_web_car_state", "string", [], [])');
   const fps = await evaluate("Module.nuvekFps || 0");
   const memoryMb = await evaluate("(Module.HEAPF32.buffer.byteLength / 1048576)");
   const shot = await s("Page.captureScreenshot", { format: "png" });
   fs.writeFileSync(path.join(out, "drive.png"), Buffer.from(shot.data, "base64"));
   await touch("touchEnd", []);
-  if (!(speed > 5)) fail(`the car did not move under the held throttle (speed ${speed} km/h); the page said:\n` + logs.join("\n"));
+  if (!(speed > 5)) fail(`the car did not move under ${heldSeconds.toFixed(1)} simulated seconds of held throttle (${carState}; ${fps} frames a second); the page said:\n` + logs.join("\n"));
   if (!(steer > 0.2)) fail(`the second finger did not steer (steering input ${steer})`);
 
   // The store: a value written, one save completed, then a reload.
@@ -178,7 +185,7 @@ class Cdp {
 
   const errors = logs.filter((l) => /error|EXCEPTION/i.test(l));
   const figures = { first_frame_ms: Math.round(firstFrameMs), reload_first_frame_ms: Math.round(reloadFirstFrameMs), save_ms: saveMs, fps: Math.round(fps * 10) / 10, speed_kmh: Math.round(speed * 10) / 10,
-    steer: Math.round(steer * 100) / 100, wasm_memory_mb: memoryMb, stored_value_kept: true, sound: audio, errors_logged: errors.length };
+    steer: Math.round(steer * 100) / 100, held_simulated_s: Math.round(heldSeconds * 10) / 10, wasm_memory_mb: memoryMb, stored_value_kept: true, sound: audio, errors_logged: errors.length };
   fs.writeFileSync(path.join(out, "log.txt"), logs.join("\n") + "\n");
   console.log(JSON.stringify(figures));
   const exited = new Promise((r) => chrome.once("exit", r));
