@@ -10,6 +10,7 @@
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -80,7 +81,8 @@ void TrackProps::OnCreate() {
 
   barriers.Place(w, root, "Barriers", {"materials/barrier_red", "materials/barrier_white"});
 
-  // Cones marking the start line.
+  // Cones marking the start line: loose, so that a car knocks them over instead of stopping dead
+  // against them.
   const Vector3 start = t.StartPosition();
   for (int k = -1; k <= 1; k += 2) {
     const float x = t.turnRadius + k * (t.roadWidth * 0.5f + 0.6f);
@@ -89,6 +91,11 @@ void TrackProps::OnCreate() {
     cone->AddComponentWith<engine::BoxCollider>([](engine::BoxCollider& box) {
       box.size = {0.4f, 0.7f, 0.4f};
       box.center = {0, 0.35f, 0};
+    });
+    cone->AddComponentWith<engine::Rigidbody>([](engine::Rigidbody& body) {
+      body.mass = 4.0f;
+      body.drag = 0.2f;
+      body.angularDrag = 0.5f;
     });
   }
 
