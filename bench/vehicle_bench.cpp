@@ -43,6 +43,10 @@ double RaycastMicroseconds(int cars) {
   return us / (static_cast<double>(kBaselineSteps) * cars);
 }
 
+// The timed frames, apart from the settling ones, so that a profiler can collect them alone:
+//   valgrind --tool=callgrind --cache-sim=yes --toggle-collect='*TimedFrame*' nuvek_bench ...
+[[gnu::noinline]] void TimedFrame(engine::World& world) { world.Frame(kStep); }
+
 void BM_VehicleStep(benchmark::State& state) {
   using namespace engine;
   const int cars = static_cast<int>(state.range(0));
@@ -74,7 +78,7 @@ void BM_VehicleStep(benchmark::State& state) {
   PhysicsSystem* physics = world->GetSystem<PhysicsSystem>();
   const int64_t stepsBefore = physics ? physics->stepCount() : 0;
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) world->Frame(kStep);
+  for (auto _ : state) TimedFrame(*world);
   const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
   const double frames = static_cast<double>(state.iterations());
   const double steps = physics ? static_cast<double>(physics->stepCount() - stepsBefore) : frames;
@@ -96,5 +100,8 @@ void BM_VehicleStep(benchmark::State& state) {
   world.reset();
 }
 BENCHMARK(BM_VehicleStep)->Arg(1)->Arg(10)->Arg(100)->Arg(225)->Unit(benchmark::kMicrosecond);
+// The same, always 40 timed frames: counts from a cache-simulating profiler (see TimedFrame)
+// compare between builds only over the same frames.
+BENCHMARK(BM_VehicleStep)->Name("BM_VehicleStepFixed")->Arg(10)->Arg(100)->Iterations(40)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -340,7 +340,9 @@ const std::string& AudioDevice::OutputName() { return System().outputName; }
 void AudioDevice::Update(double seconds) {
   auto& s = System();
   AdvancePaced(seconds);
-  for (AudioVoice* v : s.voices) v->Refresh();
+  constexpr auto kPlaying = static_cast<uint8_t>(AudioVoice::State::Playing);
+  for (size_t i = 0; i < s.voices.size(); ++i)
+    if (s.voiceStates[i] == kPlaying) s.voices[i]->Refresh();
   DistributeSources();
 }
 
@@ -354,8 +356,10 @@ void AudioDevice::DistributeSources() {
 
   std::vector<Candidate> wanted;
   int virtualCount = 0;
-  for (AudioVoice* v : s.voices) {
-    if (v->state_ == AudioVoice::State::Stopped || !v->clip_) continue;
+  for (size_t i = 0; i < s.voices.size(); ++i) {
+    if (s.voiceStates[i] == static_cast<uint8_t>(AudioVoice::State::Stopped)) continue;
+    AudioVoice* v = s.voices[i];
+    if (!v->clip_) continue;
     wanted.push_back({v, v->priority_, Audibility(*v) * (v->slot_ >= 0 ? 1.5f : 1.0f)});
     if (v->slot_ < 0) ++virtualCount;
   }
@@ -446,21 +450,25 @@ int AudioDevice::MaxSources() { return System().SourceCapacity(); }
 bool AudioDevice::HasFilters() { return System().efx.available; }
 
 void AudioDevice::Register(AudioVoice& voice) {
-  auto& voices = System().voices;
-  voice.registryIndex_ = voices.size();
-  voices.push_back(&voice);
+  auto& s = System();
+  voice.registryIndex_ = s.voices.size();
+  s.voices.push_back(&voice);
+  s.voiceStates.push_back(static_cast<uint8_t>(voice.state_));
 }
 
 void AudioDevice::Unregister(AudioVoice& voice) {
   auto& voices = System().voices;
   if (voice.slot_ >= 0) {
-    voice.state_ = AudioVoice::State::Stopped;
+    voice.SetState(AudioVoice::State::Stopped);
     TakeSource(voice);
   }
+  auto& states = System().voiceStates;
   const size_t i = voice.registryIndex_;
   voices[i] = voices.back();
+  states[i] = states.back();
   voices[i]->registryIndex_ = i;
   voices.pop_back();
+  states.pop_back();
 }
 
 // Gives the voice a free source (making one if the pool may grow) and starts it there.
@@ -519,7 +527,7 @@ void AudioDevice::TakeSource(const AudioVoice& voice) {
     alGetSourcei(src, AL_SOURCE_STATE, &st);
     alGetSourcei(src, AL_SAMPLE_OFFSET, &offset);
     if (st == AL_STOPPED && voice.state_ == AudioVoice::State::Playing) {
-      voice.state_ = AudioVoice::State::Stopped;  // it had reached its end
+      voice.SetState(AudioVoice::State::Stopped);  // it had reached its end
       voice.clipTime_ = 0.0;
     } else if (st != AL_INITIAL) {
       voice.clipTime_ = static_cast<double>(offset) / voice.clip_->SampleRate();

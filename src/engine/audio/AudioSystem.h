@@ -71,6 +71,9 @@ struct AudioSystem {
 
   // Voices and clips.
   std::vector<AudioVoice*> voices;                    ///< every live voice
+  /// Each voice's state beside it (AudioVoice::State as a byte): the passes made every frame skip
+  /// the stopped and paused voices without reading them, scattered as they are in memory.
+  std::vector<uint8_t> voiceStates;
   std::unordered_set<const AudioClip*> bufferedClips;  ///< clips with a buffer on the open output
 
   // Listener.

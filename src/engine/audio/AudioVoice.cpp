@@ -71,12 +71,19 @@ void AudioVoice::SetLoop(bool loop) {
   if (slot_ >= 0) alSourcei(SourceOf(slot_), AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
+void AudioVoice::SetState(State state) const {
+  state_ = state;
+  auto& voices = System().voices;
+  if (registryIndex_ < voices.size() && voices[registryIndex_] == this)
+    System().voiceStates[registryIndex_] = static_cast<uint8_t>(state);
+}
+
 void AudioVoice::Play() {
   if (!clip_ || clip_->Frames() == 0) {
     Stop();
     return;
   }
-  state_ = State::Playing;
+  SetState(State::Playing);
   clipTime_ = 0.0;
   syncTime_ = audio::AudioSystem::Now();
   if (slot_ >= 0) {
@@ -88,7 +95,7 @@ void AudioVoice::Play() {
 }
 
 void AudioVoice::Stop() {
-  state_ = State::Stopped;
+  SetState(State::Stopped);
   clipTime_ = 0.0;
   AudioDevice::TakeSource(*this);
 }
@@ -97,14 +104,14 @@ void AudioVoice::Pause() {
   Refresh();
   if (state_ != State::Playing) return;
   Fold();
-  state_ = State::Paused;
+  SetState(State::Paused);
   if (slot_ >= 0) alSourcePause(SourceOf(slot_));
 }
 
 void AudioVoice::UnPause() {
   if (state_ != State::Paused) return;
   Fold();
-  state_ = State::Playing;
+  SetState(State::Playing);
   if (slot_ >= 0 && Running()) alSourcePlay(SourceOf(slot_));
 }
 
@@ -245,7 +252,7 @@ void AudioVoice::Refresh() const {
 }
 
 void AudioVoice::Finish() const {
-  state_ = State::Stopped;
+  SetState(State::Stopped);
   clipTime_ = 0.0;
   AudioDevice::TakeSource(*this);
 }

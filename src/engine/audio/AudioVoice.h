@@ -95,7 +95,9 @@ class AudioVoice {
 
  private:
   friend class AudioDevice;
-  enum class State { Stopped, Playing, Paused };
+  enum class State : uint8_t { Stopped, Playing, Paused };
+  /// Every change of state goes through here, so the device's copy (voiceStates) stays true.
+  void SetState(State state) const;
 
   bool Running() const;
   double VirtualTime() const;

@@ -47,7 +47,7 @@ void Component::OnLateFrame() { NoteMissingHook(kLateFrameHook); }
 
 void Component::NoteMissingHook(StepHook hook) {
   missingHooks_ |= hook;
-  if (gameObject_ && gameObject_->world_) gameObject_->world_->MarkStepListsStale();
+  if (gameObject_ && gameObject_->world_) gameObject_->world_->NoteMissingHook(*this, hook);
 }
 
 RoutineId Component::StartRoutine(Routine routine) {

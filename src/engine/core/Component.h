@@ -111,6 +111,7 @@ class Component : public RefTarget, public std::enable_shared_from_this<Componen
   bool inCreateHook_ = false;
   bool disabledInCreate_ = false;
   uint8_t missingHooks_ = 0;  // step hooks the class does not override (learnt on first call)
+  int32_t stepSlots_[3] = {-1, -1, -1};  // index in the world's step lists, -1 when not in one
 };
 
 }  // namespace engine

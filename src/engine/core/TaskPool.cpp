@@ -1,7 +1,7 @@
 #include "engine/core/TaskPool.h"
 
 #include <oneapi/tbb/info.h>
-#include <oneapi/tbb/task_group.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <atomic>
@@ -14,7 +14,10 @@ namespace {
 
 // The tasks run on the worker threads of the pool library (the same workers as every other
 // background job of the game); this only keeps the count of tasks out, so that the end of the
-// program skips those not started yet and waits for those running.
+// program skips those not started yet and waits for those running. Tasks are enqueued, not
+// spawned: the main thread never joins the pool to wait, and only an enqueued task is sure to be
+// picked up by a worker then (a spawned one could sit in the main thread's own queue with every
+// worker asleep, and whoever waited for it waited for ever).
 class Pool {
  public:
   static Pool& Get() {
@@ -24,14 +27,24 @@ class Pool {
 
   ~Pool() {
     stopping_.store(true, std::memory_order_release);
-    group_.wait();
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [this] { return outstanding_ == 0; });
   }
 
   void Push(TaskPool::Work work, CancellationToken token, std::shared_ptr<TaskState> state) {
-    group_.run([this, work = std::move(work), token = std::move(token), state = std::move(state)] {
+    {
+      std::lock_guard lock(doneMutex);
+      ++outstanding_;
+    }
+    arena_.enqueue([this, work = std::move(work), token = std::move(token), state = std::move(state)] {
       const bool skip = stopping_.load(std::memory_order_acquire) || token.IsCancellationRequested();
       if (!skip && work) work(token);
       state->MarkDone(skip || token.IsCancellationRequested());
+      {
+        std::lock_guard lock(doneMutex);
+        --outstanding_;
+      }
+      doneSignal.notify_all();
     });
   }
 
@@ -49,7 +62,8 @@ class Pool {
 
   const int workers_;
   std::atomic<bool> stopping_{false};
-  oneapi::tbb::task_group group_;
+  int outstanding_ = 0;  // tasks enqueued and not yet finished, under doneMutex
+  oneapi::tbb::task_arena arena_;
 };
 
 }  // namespace

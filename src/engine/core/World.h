@@ -190,6 +190,8 @@ class World {
   void OnHierarchyChanged(GameObject* object);
   void MarkOrderDirty() { MarkStructureChanged(); }
   void MarkStepListsStale() { stepListsStale_ = true; }
+  /// A component's class lacks a step hook: every component of that class leaves that loop.
+  void NoteMissingHook(const Component& component, uint8_t hook);
   int activeSceneHandle() const { return activeScene_; }
 
  private:
@@ -199,6 +201,17 @@ class World {
     std::weak_ptr<Component> owner;
     const GameObject* ownerObject;
     Routine::Handle handle;
+    // The routine's wait, copied from its frame whenever it suspends (a wait only begins inside the
+    // routine), so that checking which routines are due reads this list, not every routine's frame.
+    WaitKind wait = WaitKind::None;
+    double until = 0.0;
+    int64_t startFrame = 0;
+    void NoteWait() {
+      const Routine::promise_type& p = handle.promise();
+      wait = p.wait;
+      until = p.until;
+      startFrame = p.startFrame;
+    }
   };
 
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
@@ -244,8 +257,17 @@ class World {
   bool orderDirty_ = true;
   uint64_t structureVersion_ = 1;
   // order_ less the components whose class lacks the hook: physics step, frame, late frame.
+  // Beside each list, one byte per entry mirrors the component's enable hook (`enableHooked_`),
+  // kept up to date as components are enabled and disabled, so the loops pass over the disabled
+  // and inactive ones without reading them (each read of a cold component is a cache miss).
   std::vector<Component*> stepLists_[3];
+  std::vector<uint8_t> stepLive_[3];
   bool stepListsStale_ = true;
+  int stepLoopDepth_ = 0;  // a step loop is running (lists are not rebuilt under it)
+  // Step hooks each class was found to lack: a class either overrides a hook or it does not, so
+  // what one instance taught holds for the others, disabled or not yet called.
+  std::unordered_map<std::type_index, uint8_t> missingHooksByClass_;
+  void SetStepLive(Component* c);
   Phase phase_ = Phase::Idle;
 
   int batchDepth_ = 0;

@@ -121,6 +121,7 @@ void World::RunCreate(Component* c) {
 
 void World::RunEnable(Component* c) {
   c->enableHooked_ = true;
+  SetStepLive(c);
   if (!c->started_ && !c->startPending_) {
     c->startPending_ = true;
     pendingStarts_.push_back(c->weak_from_this());
@@ -130,6 +131,7 @@ void World::RunEnable(Component* c) {
 
 void World::RunDisable(Component* c) {
   c->enableHooked_ = false;
+  SetStepLive(c);
   Guarded(c, "disable", [c] { c->OnDisable(); });
 }
 

@@ -1,5 +1,6 @@
 // One frame: the physics steps that fall due, then the frame, late-frame, render and end-of-frame phases.
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Guarded.h"
 #include "engine/core/Time.h"
@@ -34,28 +35,88 @@ void World::RebuildOrder() {
   stepListsStale_ = true;
 }
 
+void World::NoteMissingHook(const Component& component, uint8_t hook) {
+  missingHooksByClass_[std::type_index(typeid(component))] |= hook;
+  stepListsStale_ = true;
+}
+
 void World::RefreshStepLists() {
   constexpr Component::StepHook kHooks[3] = {Component::kPhysicsStepHook, Component::kFrameHook,
                                              Component::kLateFrameHook};
   for (int i = 0; i < 3; ++i) {
     stepLists_[i].clear();
-    for (Component* c : order_)
-      if (!(c->missingHooks_ & kHooks[i])) stepLists_[i].push_back(c);
+    stepLive_[i].clear();
+  }
+  // Consecutive components are often of one class (a vehicle's lamps, wheels, panels).
+  const std::type_info* lastClass = nullptr;
+  uint8_t lastMissing = 0;
+  for (Component* c : order_) {
+    const std::type_info& cls = typeid(*c);
+    if (&cls != lastClass) {
+      const auto it = missingHooksByClass_.find(std::type_index(cls));
+      lastMissing = it == missingHooksByClass_.end() ? 0 : it->second;
+      lastClass = &cls;
+    }
+    c->missingHooks_ |= lastMissing;
+    for (int i = 0; i < 3; ++i) {
+      if (c->missingHooks_ & kHooks[i]) {
+        c->stepSlots_[i] = -1;
+        continue;
+      }
+      c->stepSlots_[i] = static_cast<int32_t>(stepLists_[i].size());
+      stepLists_[i].push_back(c);
+      stepLive_[i].push_back(c->enableHooked_ ? 1 : 0);
+    }
   }
   stepListsStale_ = false;
 }
 
+void World::SetStepLive(Component* c) {
+  // A slot from an older list may name another component now: only a slot that still holds this
+  // component is written. A list rebuilt later reads the flag itself.
+  for (int i = 0; i < 3; ++i) {
+    const int32_t slot = c->stepSlots_[i];
+    if (slot >= 0 && static_cast<size_t>(slot) < stepLists_[i].size() && stepLists_[i][slot] == c)
+      stepLive_[i][slot] = c->enableHooked_ ? 1 : 0;
+  }
+}
+
 template <class F>
 void World::ForEachInOrder(Component::StepHook hook, F&& f) {
+  const int list = hook == Component::kPhysicsStepHook ? 0 : hook == Component::kFrameHook ? 1 : 2;
+  if (stepLoopDepth_ > 0) {
+    // A step loop run from inside another (not done by the game): the outer loop holds the lists,
+    // so this one walks a copy and leaves them as they are.
+    const std::vector<Component*> snapshot = stepLists_[list];
+    for (Component* c : snapshot) {
+      if (c->destroyed_ || !c->enableHooked_ || !c->enabled_) continue;
+      if (!c->gameObject_ || !c->gameObject_->activeInHierarchy_) continue;
+      f(c);
+    }
+    return;
+  }
   if (orderDirty_) RebuildOrder();
   if (stepListsStale_) RefreshStepLists();
-  const int list = hook == Component::kPhysicsStepHook ? 0 : hook == Component::kFrameHook ? 1 : 2;
-  // Components added meanwhile join from the next phase; removed ones stay allocated until the
-  // destruction point after this loop, so the snapshot's pointers stay valid.
-  const std::vector<Component*> snapshot = stepLists_[list];
-  for (Component* c : snapshot) {
-    if (c->destroyed_ || !c->enableHooked_ || !c->enabled_) continue;
-    if (!c->gameObject_ || !c->gameObject_->activeInHierarchy_) continue;
+  // The lists are only rebuilt above, before a loop: components added meanwhile join from the next
+  // phase; removed ones stay allocated until the destruction point after this loop, so the list's
+  // pointers stay valid. The live bytes follow enables and disables made during the loop.
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } inLoop(stepLoopDepth_);
+  const std::vector<Component*>& components = stepLists_[list];
+  const std::vector<uint8_t>& live = stepLive_[list];
+  const size_t n = components.size();
+  // The components lie apart in memory: asking for the next few ahead of time overlaps their
+  // fetches with the hooks' work. An enable hook that ran implies an active object (deactivation
+  // runs the disable hooks before anything else), so the object itself need not be read here.
+  constexpr size_t kAhead = 4;
+  for (size_t k = 0; k < n; ++k) {
+    if (k + kAhead < n && live[k + kAhead]) __builtin_prefetch(components[k + kAhead]);
+    if (!live[k]) continue;
+    Component* c = components[k];
+    if (c->destroyed_ || !c->enableHooked_ || !c->enabled_ || !c->gameObject_) continue;
     f(c);
   }
 }

@@ -26,6 +26,7 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
     return id;
   }
   routines_.push_back({id, owner->weak_from_this(), go, h});
+  routines_.back().NoteWait();
   return id;
 }
 
@@ -91,25 +92,28 @@ void World::ResumeRoutines(WaitKind kind) {
   // Index loop: routines started while resuming are appended and wait for their own time.
   const size_t count = routines_.size();
   for (size_t i = 0; i < count && i < routines_.size(); ++i) {
-    if (!routines_[i].handle) continue;
-    Routine::promise_type& p = routines_[i].handle.promise();
+    const RunningRoutine& w = routines_[i];
+    if (!w.handle) continue;
     bool due = false;
-    switch (p.wait) {
+    switch (w.wait) {
       case WaitKind::GameSeconds:
-        due = kind == WaitKind::Frame && Time::frameCount_ > p.startFrame && Time::time_ >= p.until - 1e-9;
+        due = kind == WaitKind::Frame && Time::frameCount_ > w.startFrame && Time::time_ >= w.until - 1e-9;
         break;
       case WaitKind::RealSeconds:
-        due = kind == WaitKind::Frame && Time::frameCount_ > p.startFrame && Time::realTime_ >= p.until - 1e-9;
+        due = kind == WaitKind::Frame && Time::frameCount_ > w.startFrame && Time::realTime_ >= w.until - 1e-9;
         break;
       case WaitKind::Frame:
-        due = kind == WaitKind::Frame && Time::frameCount_ > p.startFrame;
+        due = kind == WaitKind::Frame && Time::frameCount_ > w.startFrame;
         break;
       case WaitKind::Until:
-        due = kind == WaitKind::Frame && Time::frameCount_ > p.startFrame && (!p.predicate || p.predicate());
+        if (kind == WaitKind::Frame && Time::frameCount_ > w.startFrame) {
+          const Routine::promise_type& p = w.handle.promise();
+          due = !p.predicate || p.predicate();
+        }
         break;
       case WaitKind::EndOfFrame:
       case WaitKind::PhysicsStep:
-        due = kind == p.wait;
+        due = kind == w.wait;
         break;
       case WaitKind::None:
         due = kind == WaitKind::Frame;
@@ -120,6 +124,7 @@ void World::ResumeRoutines(WaitKind kind) {
     RunningRoutine r = routines_[i];
     const bool alive = Resume(r);
     routines_[i].handle = alive ? r.handle : Routine::Handle{};
+    if (alive) routines_[i].NoteWait();
   }
   std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
 }
