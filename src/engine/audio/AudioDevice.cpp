@@ -340,9 +340,8 @@ const std::string& AudioDevice::OutputName() { return System().outputName; }
 void AudioDevice::Update(double seconds) {
   auto& s = System();
   AdvancePaced(seconds);
-  constexpr auto kPlaying = static_cast<uint8_t>(AudioVoice::State::Playing);
   for (size_t i = 0; i < s.voices.size(); ++i)
-    if (s.voiceStates[i] == kPlaying) s.voices[i]->Refresh();
+    if (s.voiceRefresh[i]) s.voices[i]->Refresh();
   DistributeSources();
 }
 
@@ -453,7 +452,9 @@ void AudioDevice::Register(AudioVoice& voice) {
   auto& s = System();
   voice.registryIndex_ = s.voices.size();
   s.voices.push_back(&voice);
-  s.voiceStates.push_back(static_cast<uint8_t>(voice.state_));
+  s.voiceStates.push_back(0);
+  s.voiceRefresh.push_back(0);
+  voice.NoteChange();
 }
 
 void AudioDevice::Unregister(AudioVoice& voice) {
@@ -463,12 +464,15 @@ void AudioDevice::Unregister(AudioVoice& voice) {
     TakeSource(voice);
   }
   auto& states = System().voiceStates;
+  auto& refresh = System().voiceRefresh;
   const size_t i = voice.registryIndex_;
   voices[i] = voices.back();
   states[i] = states.back();
+  refresh[i] = refresh.back();
   voices[i]->registryIndex_ = i;
   voices.pop_back();
   states.pop_back();
+  refresh.pop_back();
 }
 
 // Gives the voice a free source (making one if the pool may grow) and starts it there.
@@ -493,6 +497,7 @@ bool AudioDevice::TryGiveSource(const AudioVoice& voice) {
   }
   s.slots[static_cast<size_t>(slot)].owner = &voice;
   voice.slot_ = slot;
+  voice.NoteChange();
   voice.StartSource();
   return true;
 }
@@ -540,6 +545,7 @@ void AudioDevice::TakeSource(const AudioVoice& voice) {
   s.slots[static_cast<size_t>(voice.slot_)].owner = nullptr;
   s.freeSlots.push_back(voice.slot_);
   voice.slot_ = -1;
+  voice.NoteChange();
 }
 
 // How loud the voice would be at the listener (gain × distance fall-off); held voices count little.

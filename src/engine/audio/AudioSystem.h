@@ -74,6 +74,9 @@ struct AudioSystem {
   /// Each voice's state beside it (AudioVoice::State as a byte): the passes made every frame skip
   /// the stopped and paused voices without reading them, scattered as they are in memory.
   std::vector<uint8_t> voiceStates;
+  /// Beside it too: 1 while the voice's per-frame refresh has something to check (a playing voice
+  /// on a source, or one that ends by itself); a looping voice without a source has nothing.
+  std::vector<uint8_t> voiceRefresh;
   std::unordered_set<const AudioClip*> bufferedClips;  ///< clips with a buffer on the open output
 
   // Listener.

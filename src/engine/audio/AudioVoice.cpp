@@ -68,14 +68,20 @@ void AudioVoice::SetPitch(float pitch) {
 void AudioVoice::SetLoop(bool loop) {
   Fold();
   loop_ = loop;
+  NoteChange();
   if (slot_ >= 0) alSourcei(SourceOf(slot_), AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
 void AudioVoice::SetState(State state) const {
   state_ = state;
-  auto& voices = System().voices;
-  if (registryIndex_ < voices.size() && voices[registryIndex_] == this)
-    System().voiceStates[registryIndex_] = static_cast<uint8_t>(state);
+  NoteChange();
+}
+
+void AudioVoice::NoteChange() const {
+  auto& s = System();
+  if (registryIndex_ >= s.voices.size() || s.voices[registryIndex_] != this) return;
+  s.voiceStates[registryIndex_] = static_cast<uint8_t>(state_);
+  s.voiceRefresh[registryIndex_] = state_ == State::Playing && (slot_ >= 0 || !loop_) ? 1 : 0;
 }
 
 void AudioVoice::Play() {

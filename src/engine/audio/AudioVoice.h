@@ -98,6 +98,9 @@ class AudioVoice {
   enum class State : uint8_t { Stopped, Playing, Paused };
   /// Every change of state goes through here, so the device's copy (voiceStates) stays true.
   void SetState(State state) const;
+  /// Brings the device's bytes for this voice (voiceStates, voiceRefresh) up to date; called on
+  /// every change of state, source or looping.
+  void NoteChange() const;
 
   bool Running() const;
   double VirtualTime() const;
