@@ -176,9 +176,11 @@ class Cdp {
   const stamp = 100000 + Math.floor(Math.random() * 800000);
   await evaluate(`Module.ccall("nuvek_web_pref_set_int", null, ["string", "number"], ["webTestStamp", ${stamp}])`);
   const written = Date.now();
-  while (!(await evaluate("Module.nuvekAllSaved()")) && Date.now() - written < 30000) await sleep(20);
+  // The save runs between frames: on two busy cores a frame takes three seconds and a save took
+  // 29 s, so the wait is generous; what is checked is that the value reaches the storage at all.
+  while (!(await evaluate("Module.nuvekAllSaved()")) && Date.now() - written < 90000) await sleep(20);
   const saveMs = Date.now() - written;
-  if (!(await evaluate("Module.nuvekAllSaved()"))) fail("the store was not saved to IndexedDB within 30 s of a write (a save waits for the frames: on a CPU renderer they take up to seconds)");
+  if (!(await evaluate("Module.nuvekAllSaved()"))) fail("the store was not saved to IndexedDB within 90 s of a write (a save waits for the frames: on a CPU renderer they take up to seconds)");
   const reloadFirstFrameMs = await load();
   const back = await evaluate(`Module.ccall("nuvek_web_pref_get_int", "number", ["string", "number"], ["webTestStamp", -1])`);
   if (back !== stamp) fail(`the stored value did not survive the reload (wrote ${stamp}, read ${back})`);
