@@ -17,7 +17,9 @@ namespace {
 // program skips those not started yet and waits for those running. Tasks are enqueued, not
 // spawned: the main thread never joins the pool to wait, and only an enqueued task is sure to be
 // picked up by a worker then (a spawned one could sit in the main thread's own queue with every
-// worker asleep, and whoever waited for it waited for ever).
+// worker asleep, and whoever waited for it waited for ever). They go to the main thread's own
+// arena, which lasts as long as the program: an arena of ours would be torn down at exit and send
+// its workers away while the program ends, under the leak checker's feet.
 class Pool {
  public:
   static Pool& Get() {
@@ -36,7 +38,7 @@ class Pool {
       std::lock_guard lock(doneMutex);
       ++outstanding_;
     }
-    arena_.enqueue([this, work = std::move(work), token = std::move(token), state = std::move(state)] {
+    oneapi::tbb::this_task_arena::enqueue([this, work = std::move(work), token = std::move(token), state = std::move(state)] {
       const bool skip = stopping_.load(std::memory_order_acquire) || token.IsCancellationRequested();
       if (!skip && work) work(token);
       state->MarkDone(skip || token.IsCancellationRequested());
@@ -63,7 +65,6 @@ class Pool {
   const int workers_;
   std::atomic<bool> stopping_{false};
   int outstanding_ = 0;  // tasks enqueued and not yet finished, under doneMutex
-  oneapi::tbb::task_arena arena_;
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 #pragma once
 // Background work for the few jobs that may leave the main thread (the damage model's vertex
 // copies; the skid marks use the same workers through NUVEK_BackgroundJob): tasks enqueued in a task
-// arena, run by the worker threads of the pool library, waited for at exit.
+// arena of the main thread, run by the pool library's workers, waited for at exit.
 // A task works only on data handed to it (copies taken on the main thread); its result is picked
 // up on the main thread, which alone touches meshes and components. Cancelling a task's source
 // before it runs skips it; a running task may check its token and stop early.

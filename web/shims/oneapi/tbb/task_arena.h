@@ -3,14 +3,11 @@
 #pragma once
 #include <utility>
 
-namespace oneapi::tbb {
+namespace oneapi::tbb::this_task_arena {
 
-class task_arena {
- public:
-  template <typename F>
-  void enqueue(F&& f) {
-    std::forward<F>(f)();
-  }
-};
+template <typename F>
+void enqueue(F&& f) {
+  std::forward<F>(f)();
+}
 
-}  // namespace oneapi::tbb
+}  // namespace oneapi::tbb::this_task_arena
