@@ -156,11 +156,11 @@ class Cdp {
   while ((await physics()) - pressed < 1 && Date.now() - holdStarted < 60000) await sleep(100);
   await touch("touchStart", [t, r]);
   let steer = 0;
-  for (let i = 0; i < 10 || ((await physics()) - pressed < 4 && Date.now() - holdStarted < 120000); i++) {
+  do {
     await sleep(300);
     await touch("touchMove", [t, r]);
     steer = Math.max(steer, await evaluate("Module._nuvek_web_steer()"));
-  }
+  } while ((await physics()) - pressed < 4 && Date.now() - holdStarted < 120000);
   const heldSeconds = (await physics()) - pressed;
   const speed = await evaluate("Module._nuvek_web_speed_kmh()");
   const carState = await evaluate('Module.ccall("nuvek_web_car_state", "string", [], [])');

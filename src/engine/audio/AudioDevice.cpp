@@ -458,21 +458,19 @@ void AudioDevice::Register(AudioVoice& voice) {
 }
 
 void AudioDevice::Unregister(AudioVoice& voice) {
-  auto& voices = System().voices;
+  auto& s = System();
   if (voice.slot_ >= 0) {
     voice.SetState(AudioVoice::State::Stopped);
     TakeSource(voice);
   }
-  auto& states = System().voiceStates;
-  auto& refresh = System().voiceRefresh;
   const size_t i = voice.registryIndex_;
-  voices[i] = voices.back();
-  states[i] = states.back();
-  refresh[i] = refresh.back();
-  voices[i]->registryIndex_ = i;
-  voices.pop_back();
-  states.pop_back();
-  refresh.pop_back();
+  s.voices[i] = s.voices.back();
+  s.voiceStates[i] = s.voiceStates.back();
+  s.voiceRefresh[i] = s.voiceRefresh.back();
+  s.voices[i]->registryIndex_ = i;
+  s.voices.pop_back();
+  s.voiceStates.pop_back();
+  s.voiceRefresh.pop_back();
 }
 
 // Gives the voice a free source (making one if the pool may grow) and starts it there.

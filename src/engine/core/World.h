@@ -189,7 +189,6 @@ class World {
   void OnComponentEnabledChanged(Component* component);
   void OnHierarchyChanged(GameObject* object);
   void MarkOrderDirty() { MarkStructureChanged(); }
-  void MarkStepListsStale() { stepListsStale_ = true; }
   /// A component's class lacks a step hook: every component of that class leaves that loop.
   void NoteMissingHook(const Component& component, uint8_t hook);
   int activeSceneHandle() const { return activeScene_; }

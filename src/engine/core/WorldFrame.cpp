@@ -84,22 +84,14 @@ void World::SetStepLive(Component* c) {
 template <class F>
 void World::ForEachInOrder(Component::StepHook hook, F&& f) {
   const int list = hook == Component::kPhysicsStepHook ? 0 : hook == Component::kFrameHook ? 1 : 2;
-  if (stepLoopDepth_ > 0) {
-    // A step loop run from inside another (not done by the game): the outer loop holds the lists,
-    // so this one walks a copy and leaves them as they are.
-    const std::vector<Component*> snapshot = stepLists_[list];
-    for (Component* c : snapshot) {
-      if (c->destroyed_ || !c->enableHooked_ || !c->enabled_) continue;
-      if (!c->gameObject_ || !c->gameObject_->activeInHierarchy_) continue;
-      f(c);
-    }
-    return;
-  }
-  if (orderDirty_) RebuildOrder();
-  if (stepListsStale_) RefreshStepLists();
-  // The lists are only rebuilt above, before a loop: components added meanwhile join from the next
+  // The lists are only rebuilt here, before an outermost loop (a loop run from inside another, not
+  // done by the game, walks them as they are): components added meanwhile join from the next
   // phase; removed ones stay allocated until the destruction point after this loop, so the list's
   // pointers stay valid. The live bytes follow enables and disables made during the loop.
+  if (stepLoopDepth_ == 0) {
+    if (orderDirty_) RebuildOrder();
+    if (stepListsStale_) RefreshStepLists();
+  }
   struct Depth {
     int& depth;
     explicit Depth(int& d) : depth(d) { ++depth; }
