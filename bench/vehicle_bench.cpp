@@ -102,6 +102,9 @@ void BM_VehicleStep(benchmark::State& state) {
 BENCHMARK(BM_VehicleStep)->Arg(1)->Arg(10)->Arg(100)->Arg(225)->Unit(benchmark::kMicrosecond);
 // The same, always 40 timed frames: counts from a cache-simulating profiler (see TimedFrame)
 // compare between builds only over the same frames.
-BENCHMARK(BM_VehicleStep)->Name("BM_VehicleStepFixed")->Arg(10)->Arg(100)->Iterations(40)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VehicleStep)->Name("BM_VehicleStepFixed")->Arg(10)->Arg(100)->Arg(225)->Iterations(40)->Unit(benchmark::kMicrosecond);
+// Every 25 cars up to 250: where the cost per vehicle starts to climb (the cars' working set
+// outgrowing the caches).
+BENCHMARK(BM_VehicleStep)->Name("BM_VehicleStepByCount")->DenseRange(25, 250, 25)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

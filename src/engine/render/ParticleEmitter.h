@@ -71,6 +71,8 @@ class ParticleEmitter {
   void Emit(int count);
   /// Removes every particle.
   void Clear();
+  /// Nothing alive and nothing to emit: a step changes nothing but the emission debt.
+  bool Idle() const { return particles_.empty() && (!emitting || rateOverTime <= 0.0f); }
 
   /// One live particle.
   struct Particle {

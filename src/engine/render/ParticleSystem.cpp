@@ -80,6 +80,12 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::OnLateFrame() {
+  // An idle system needs no pose (reading it refreshes the object's whole chain of parents): the
+  // pose is taken again in the frame that emission starts, before anything is emitted.
+  if (emitter.Idle()) {
+    emitter.Simulate(Time::deltaTime());
+    return;
+  }
   emitter.position = transform()->position();
   emitter.rotation = transform()->rotation();
   emitter.Simulate(Time::deltaTime());

@@ -180,6 +180,27 @@ TEST_F(HeadlessRenderTest, BoundsFollowThePoseAndWorkOnTemplates) {
   EXPECT_EQ(b.extents, Vector3::zero()) << "no renderer, no size";
 }
 
+// A stopped system with nothing alive skips its pose while idle; moved meanwhile, its first
+// particles after Play start where the object is now, not where it was when it went idle.
+TEST_F(HeadlessRenderTest, AnIdleSystemStartsEmittingAtItsObjectsPresentPlace) {
+  GameObject* go = world.CreateObject("Smoke");
+  go->transform()->SetPosition({1, 0, 0});
+  auto* ps = go->AddComponent<ParticleSystem>();
+  ps->emitter.rateOverTime = 100;
+  ps->emitter.startSpeed = 0;
+  ps->emitter.coneRadius = 0;
+  ps->Stop();
+  world.RunFor(0.2f, 0.02f);
+  EXPECT_EQ(ps->emitter.particleCount(), 0);
+
+  go->transform()->SetPosition({40, 3, -7});
+  world.RunFor(0.2f, 0.02f);
+  ps->Play();
+  world.Frame(0.02f);
+  ASSERT_GT(ps->emitter.particleCount(), 0);
+  for (const auto& p : ps->emitter.particles()) EXPECT_LT((p.position - Vector3(40, 3, -7)).magnitude(), 1e-4f);
+}
+
 TEST_F(HeadlessRenderTest, ParticlesFollowTheirObjectWithTheGameFrameTime) {
   GameObject* go = world.CreateObject("Exhaust");
   go->transform()->SetPosition({5, 0, 0});
