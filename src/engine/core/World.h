@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <limits>
 #include <unordered_map>
 #include <vector>
 
@@ -212,6 +213,19 @@ class World {
       startFrame = p.startFrame;
     }
   };
+  // What the routines wait for, so that a pass for which nothing can be due skips the list (one
+  // entry per routine, every pass three times a frame). A bound, not a count: a routine stopped
+  // since the last sweep is still counted, and each sweep counts afresh.
+  struct RoutineWaits {
+    int eachFrame = 0;    // Frame, Until and None waits: looked at in every frame pass
+    int physicsStep = 0;
+    int endOfFrame = 0;
+    double gameUntil = std::numeric_limits<double>::infinity();  // earliest end of a GameSeconds wait
+    double realUntil = std::numeric_limits<double>::infinity();  // the same for RealSeconds
+    bool dead = false;    // an entry has lost its routine: the list wants a sweep
+    void Add(const RunningRoutine& r);
+    bool MayBeDue(WaitKind pass) const;
+  };
 
   void AddSystem(std::type_index type, std::unique_ptr<WorldSystem> system);
   std::shared_ptr<GameObject> NewObject(const std::string& name, int scene);
@@ -229,6 +243,7 @@ class World {
   void RebuildOrder();
   void PhysicsStep();
   void ResumeRoutines(WaitKind kind);
+  void SweepRoutines();
   bool Resume(RunningRoutine& r);
   void KillRoutine(RunningRoutine& r);
   void FinishAsyncLoad();
@@ -282,6 +297,7 @@ class World {
   std::vector<DelayedDestroy> delayedDestroys_;
 
   std::vector<RunningRoutine> routines_;
+  RoutineWaits routineWaits_;
   RoutineId nextRoutineId_ = 1;
   Routine::Handle running_{};
   bool stopRunning_ = false;

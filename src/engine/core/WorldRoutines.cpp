@@ -27,6 +27,7 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
   }
   routines_.push_back({id, owner->weak_from_this(), go, h});
   routines_.back().NoteWait();
+  routineWaits_.Add(routines_.back());
   return id;
 }
 
@@ -39,6 +40,7 @@ void World::KillRoutine(RunningRoutine& r) {
   }
   r.handle.destroy();
   r.handle = {};
+  routineWaits_.dead = true;
 }
 
 void World::StopRoutine(RoutineId id) {
@@ -88,7 +90,40 @@ bool World::Resume(RunningRoutine& r) {
   return static_cast<bool>(r.handle);
 }
 
+void World::RoutineWaits::Add(const RunningRoutine& r) {
+  switch (r.wait) {
+    case WaitKind::GameSeconds: gameUntil = std::min(gameUntil, r.until); break;
+    case WaitKind::RealSeconds: realUntil = std::min(realUntil, r.until); break;
+    case WaitKind::PhysicsStep: ++physicsStep; break;
+    case WaitKind::EndOfFrame: ++endOfFrame; break;
+    case WaitKind::Frame:
+    case WaitKind::Until:
+    case WaitKind::None: ++eachFrame; break;
+  }
+}
+
+bool World::RoutineWaits::MayBeDue(WaitKind pass) const {
+  switch (pass) {
+    case WaitKind::PhysicsStep: return physicsStep > 0;
+    case WaitKind::EndOfFrame: return endOfFrame > 0;
+    case WaitKind::Frame:
+      return eachFrame > 0 || Time::time_ >= gameUntil - 1e-9 || Time::realTime_ >= realUntil - 1e-9;
+    default: return true;
+  }
+}
+
+void World::SweepRoutines() {
+  // Drops the finished and stopped, and counts the waits of those left.
+  std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+  routineWaits_ = {};
+  for (const RunningRoutine& r : routines_) routineWaits_.Add(r);
+}
+
 void World::ResumeRoutines(WaitKind kind) {
+  if (!routineWaits_.MayBeDue(kind)) {
+    if (routineWaits_.dead) SweepRoutines();
+    return;
+  }
   // Index loop: routines started while resuming are appended and wait for their own time.
   const size_t count = routines_.size();
   for (size_t i = 0; i < count && i < routines_.size(); ++i) {
@@ -126,7 +161,7 @@ void World::ResumeRoutines(WaitKind kind) {
     routines_[i].handle = alive ? r.handle : Routine::Handle{};
     if (alive) routines_[i].NoteWait();
   }
-  std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+  SweepRoutines();
 }
 
 namespace detail {

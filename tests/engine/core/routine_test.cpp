@@ -28,6 +28,11 @@ class Runner : public Component {
     co_await WaitForEndOfFrame{};
     log.push_back("end-of-frame");
   }
+  // Starts another routine from inside its own resumption.
+  Routine StartsAnother() {
+    co_await WaitForFrame{};
+    StartRoutine(PhysicsThenEnd());
+  }
   void OnLateFrame() override { log.push_back("late"); }
 };
 
@@ -99,4 +104,35 @@ TEST_F(RoutineTest, InvokeRepeatingRunsEverySecondOfGameTime) {
   EXPECT_EQ(calls, 1);
   world.RunFor(3.05f, 0.05f);
   EXPECT_EQ(calls, 4);
+}
+
+// A pass skips the list when nothing in it can be due; the bound it keeps must hold for a shorter
+// wait begun after a longer one, for a routine started while another resumes, and for a stopped
+// routine, which leaves the list at the next pass.
+TEST_F(RoutineTest, WaitsBegunAtAnyTimeEndOnTime) {
+  auto* r = world.CreateObject("R")->AddComponent<Runner>();
+  auto count = [r](const char* what) { return std::count(r->log.begin(), r->log.end(), what); };
+  r->StartRoutine(r->Seconds(5.0f));
+  world.RunFor(0.3f, 0.05f);
+  r->StartRoutine(r->Seconds(0.5f));
+  world.RunFor(0.4f, 0.05f);
+  EXPECT_EQ(count("after"), 0);
+  world.RunFor(0.15f, 0.05f);
+  EXPECT_EQ(count("after"), 1) << "the later, shorter wait ended on time";
+
+  r->StartRoutine(r->StartsAnother());
+  world.Frame(0.01f);  // resumes and starts the physics wait; no step falls due in this frame
+  EXPECT_EQ(count("physics"), 0);
+  world.Frame(0.02f);
+  EXPECT_EQ(count("physics"), 1);
+  EXPECT_EQ(count("end-of-frame"), 1);
+
+  const int before = world.RunningRoutineCount();
+  const RoutineId id = r->StartRoutine(r->Seconds(100.0f));
+  EXPECT_EQ(world.RunningRoutineCount(), before + 1);
+  r->StopRoutine(id);
+  world.Frame(0.001f);
+  EXPECT_EQ(world.RunningRoutineCount(), before);
+  world.RunFor(4.5f, 0.05f);
+  EXPECT_EQ(count("after"), 2) << "the five-second wait";
 }
