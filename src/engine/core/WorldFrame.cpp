@@ -101,18 +101,11 @@ void World::ForEachInOrder(Component::StepHook hook, F&& f) {
   const std::vector<uint8_t>& live = stepLive_[list];
   const size_t n = components.size();
   // The components lie apart in memory: asking for the next few ahead of time overlaps their
-  // fetches with the hooks' work. Not only the first cache line: a hook reads its component's own
-  // fields, which begin past the engine's part, so the first four lines are asked for (with many
-  // vehicles, where the cars no longer fit in the caches, that is a tenth off a vehicle's step).
-  // An enable hook that ran implies an active object (deactivation runs the disable hooks before
-  // anything else), so the object itself need not be read here.
+  // fetches with the hooks' work. An enable hook that ran implies an active object (deactivation
+  // runs the disable hooks before anything else), so the object itself need not be read here.
   constexpr size_t kAhead = 4;
-  constexpr int kLinesAhead = 4;
   for (size_t k = 0; k < n; ++k) {
-    if (k + kAhead < n && live[k + kAhead]) {
-      const char* ahead = reinterpret_cast<const char*>(components[k + kAhead]);
-      for (int line = 0; line < kLinesAhead; ++line) __builtin_prefetch(ahead + 64 * line);
-    }
+    if (k + kAhead < n && live[k + kAhead]) __builtin_prefetch(components[k + kAhead]);
     if (!live[k]) continue;
     Component* c = components[k];
     if (c->destroyed_ || !c->enableHooked_ || !c->enabled_ || !c->gameObject_) continue;
