@@ -1,5 +1,6 @@
 #include "engine/core/TaskPool.h"
 
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/task_arena.h>
 
@@ -7,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 
 namespace engine {
 
@@ -29,8 +31,14 @@ class Pool {
 
   ~Pool() {
     stopping_.store(true, std::memory_order_release);
-    std::unique_lock lock(doneMutex);
-    doneSignal.wait(lock, [this] { return outstanding_ == 0; });
+    {
+      std::unique_lock lock(doneMutex);
+      doneSignal.wait(lock, [this] { return outstanding_ == 0; });
+    }
+    // The workers are joined here, while the program ends in order, not left to wind down on
+    // their own while the rest of the exit runs: the leak checker stops every thread at exit to
+    // read its stack, and a thread ending under it can bring the checker down.
+    oneapi::tbb::finalize(scheduler_, std::nothrow);
   }
 
   void Push(TaskPool::Work work, CancellationToken token, std::shared_ptr<TaskState> state) {
@@ -60,9 +68,10 @@ class Pool {
   std::condition_variable doneSignal;
 
  private:
-  Pool() : workers_(std::clamp(oneapi::tbb::info::default_concurrency() - 1, 0, 4)) {}
+  Pool() : workers_(std::clamp(oneapi::tbb::info::default_concurrency() - 1, 0, 4)), scheduler_(oneapi::tbb::attach{}) {}
 
   const int workers_;
+  oneapi::tbb::task_scheduler_handle scheduler_;  // keeps the workers until the destructor joins them
   std::atomic<bool> stopping_{false};
   int outstanding_ = 0;  // tasks enqueued and not yet finished, under doneMutex
 };
