@@ -1,6 +1,5 @@
 #include "engine/core/TaskPool.h"
 
-#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/info.h>
 #include <oneapi/tbb/task_arena.h>
 
@@ -8,7 +7,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <new>
 
 namespace engine {
 
@@ -31,14 +29,8 @@ class Pool {
 
   ~Pool() {
     stopping_.store(true, std::memory_order_release);
-    {
-      std::unique_lock lock(doneMutex);
-      doneSignal.wait(lock, [this] { return outstanding_ == 0; });
-    }
-    // The workers are joined here, while the program ends in order, not left to wind down on
-    // their own while the rest of the exit runs: the leak checker stops every thread at exit to
-    // read its stack, and a thread ending under it can bring the checker down.
-    oneapi::tbb::finalize(scheduler_, std::nothrow);
+    std::unique_lock lock(doneMutex);
+    doneSignal.wait(lock, [this] { return outstanding_ == 0; });
   }
 
   void Push(TaskPool::Work work, CancellationToken token, std::shared_ptr<TaskState> state) {
@@ -68,10 +60,9 @@ class Pool {
   std::condition_variable doneSignal;
 
  private:
-  Pool() : workers_(std::clamp(oneapi::tbb::info::default_concurrency() - 1, 0, 4)), scheduler_(oneapi::tbb::attach{}) {}
+  Pool() : workers_(std::clamp(oneapi::tbb::info::default_concurrency() - 1, 0, 4)) {}
 
   const int workers_;
-  oneapi::tbb::task_scheduler_handle scheduler_;  // keeps the workers until the destructor joins them
   std::atomic<bool> stopping_{false};
   int outstanding_ = 0;  // tasks enqueued and not yet finished, under doneMutex
 };
