@@ -14,10 +14,10 @@
 // Within a phase, components run in hierarchy order: scenes in load order, roots in creation
 // order, depth first, components in the order they were added.
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
-#include <limits>
 #include <unordered_map>
 #include <vector>
 

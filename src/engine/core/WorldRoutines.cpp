@@ -1,6 +1,8 @@
 // Timed routines: started inside the caller, resumed at the point of the frame their wait names.
 #include <algorithm>
+#include <cstddef>
 #include <exception>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -113,10 +115,16 @@ bool World::RoutineWaits::MayBeDue(WaitKind pass) const {
 }
 
 void World::SweepRoutines() {
-  // Drops the finished and stopped, and counts the waits of those left.
-  std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+  // Drops the finished and stopped and counts the waits of those left, in one pass.
   routineWaits_ = {};
-  for (const RunningRoutine& r : routines_) routineWaits_.Add(r);
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (!routines_[i].handle) continue;
+    routineWaits_.Add(routines_[i]);
+    if (kept != i) routines_[kept] = std::move(routines_[i]);
+    ++kept;
+  }
+  routines_.erase(routines_.begin() + static_cast<std::ptrdiff_t>(kept), routines_.end());
 }
 
 void World::ResumeRoutines(WaitKind kind) {
