@@ -81,7 +81,26 @@ void Transform::SetLocalPose(Vector3 p, const Quaternion& q) {
   MarkDirty();
 }
 
-Vector3 Transform::position() const { return localToWorldMatrix().GetPosition(); }
+Vector3 Transform::position() const {
+  Refresh();
+  if (!parent_) return localPosition_;  // TRS puts the position itself in the last column
+  if (!matrixStale_) return world_.GetPosition();
+  // Only the place is asked for and our matrix is stale: the translation column of parent × TRS(own
+  // pose) needs the parent's matrix alone, not our rotation. TRS's last column is (position, 1),
+  // and each element adds its four products onto 0 in the order of the full product, so the
+  // place is the same to the bit as the matrix's, which stays stale until something wants it.
+  const Matrix4x4& world = parent_->RefreshedMatrix();
+  const Vector3 p = localPosition_;
+  auto row = [&world, p](int r) {
+    float sum = 0.0f;
+    sum += world.at(r, 0) * p.x;
+    sum += world.at(r, 1) * p.y;
+    sum += world.at(r, 2) * p.z;
+    sum += world.at(r, 3) * 1.0f;
+    return sum;
+  };
+  return {row(0), row(1), row(2)};
+}
 
 Quaternion Transform::rotation() const {
   Refresh();

@@ -1,6 +1,7 @@
 #include "engine/math/Matrix4x4.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 
@@ -63,13 +64,19 @@ Matrix4x4 Matrix4x4::View(Vector3 position, const Quaternion& rotation) {
 }
 
 Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
+  // A whole column of the result at once: column c is the sum over k of our column k times
+  // o(k, c). Every element still adds its four products in the order k = 0..3 onto 0, as one
+  // element at a time would, so the result is the same to the bit; it takes a quarter of the
+  // instructions (every transform refresh multiplies its parent's matrix by its own).
+  using Column = float __attribute__((vector_size(16)));
+  Column columns[4];
+  std::memcpy(columns, m, sizeof columns);
   Matrix4x4 r;
-  for (int c = 0; c < 4; ++c)
-    for (int rr = 0; rr < 4; ++rr) {
-      float s = 0.0f;
-      for (int k = 0; k < 4; ++k) s += at(rr, k) * o.at(k, c);
-      r.at(rr, c) = s;
-    }
+  for (int c = 0; c < 4; ++c) {
+    Column sum = {0.0f, 0.0f, 0.0f, 0.0f};
+    for (int k = 0; k < 4; ++k) sum += columns[k] * o.at(k, c);
+    std::memcpy(&r.m[c * 4], &sum, sizeof sum);
+  }
   return r;
 }
 

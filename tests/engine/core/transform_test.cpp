@@ -2,6 +2,10 @@
 // transform, so each read has to find what moved above it.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -66,6 +70,24 @@ TEST(Transform, PoseVersionMovesOnceForEachChangeSeenAndOnlyThen) {
   c.leaf->SetLocalPosition({2, 0, 0});
   EXPECT_NE(c.leaf->poseVersion(), leaf1);
   EXPECT_EQ(c.mid->poseVersion(), mid1);
+}
+
+TEST(Transform, APlaceReadAloneIsTheMatrixPlaceToTheBit) {
+  // A place read while the matrix is stale skips the object's own rotation; it must still be the
+  // very number the matrix gives, through turned, mirrored and scaled parents.
+  Chain c;
+  c.root->SetLocalPose({3.1f, -0.2f, 7}, Quaternion::Euler({20, 130, -35}));
+  c.root->SetLocalScale({-1, 2, 0.5f});
+  c.mid->SetLocalPose({0.3f, 1e-6f, -40}, Quaternion::Euler({-3, 0.5f, 90}));
+  const Vector3 leafPlaces[] = {{1, 0, 0}, {0, 0, 0}, {-0.0f, 0.7f, -123.456f}, {1e-8f, -1e8f, 3}};
+  auto bits = [](Vector3 v) { return std::array{std::bit_cast<uint32_t>(v.x), std::bit_cast<uint32_t>(v.y), std::bit_cast<uint32_t>(v.z)}; };
+  for (const Vector3& place : leafPlaces) {
+    c.leaf->SetLocalPose(place, Quaternion::Euler({10, 20, 30}));
+    const Vector3 alone = c.leaf->position();
+    EXPECT_EQ(bits(alone), bits(c.leaf->localToWorldMatrix().GetPosition()));
+    EXPECT_EQ(bits(alone), bits(c.leaf->position())) << "read again from the fresh matrix";
+    EXPECT_EQ(bits(c.root->position()), bits(c.root->localToWorldMatrix().GetPosition()));
+  }
 }
 
 }  // namespace

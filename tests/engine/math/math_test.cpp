@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/math/Curve.h"
 #include "engine/math/Format.h"
 #include "engine/math/Matrix4x4.h"
@@ -100,6 +103,32 @@ TEST(Matrices, InverseUndoesAPoseAndDeterminantIsTheVolumeScale) {
   for (int i = 0; i < 16; ++i) EXPECT_NEAR(round.m[i], Matrix4x4::Identity().m[i], 1e-5f) << i;
   EXPECT_NEAR(pose.determinant(), -1.0f, 1e-5f);
   EXPECT_EQ(Matrix4x4::TRS({}, Quaternion::identity(), {1, 0, 1}).inverse().m[5], 1.0f) << "singular: identity";
+}
+
+TEST(Matrices, ProductIsTheElementwiseSumToTheBit) {
+  // Every element is 0 + a(r,0)b(0,c) + a(r,1)b(1,c) + a(r,2)b(2,c) + a(r,3)b(3,c), in that order:
+  // poses and physics read back stay the same to the bit, signed zeros included.
+  auto reference = [](const Matrix4x4& a, const Matrix4x4& b) {
+    Matrix4x4 r;
+    for (int c = 0; c < 4; ++c)
+      for (int row = 0; row < 4; ++row) {
+        float s = 0.0f;
+        for (int k = 0; k < 4; ++k) s += a.at(row, k) * b.at(k, c);
+        r.at(row, c) = s;
+      }
+    return r;
+  };
+  Matrix4x4 negativeZeros;
+  for (float& v : negativeZeros.m) v = -0.0f;
+  const Matrix4x4 pose = Matrix4x4::TRS({3, -2, 7}, Quaternion::Euler(20, 130, -35), {-1, 2, 0.5f});
+  const Matrix4x4 child = Matrix4x4::TRS({0.1f, 1e-7f, -40}, Quaternion::Euler(-3, 0.5f, 90), {1, 1, 1});
+  const Matrix4x4 cases[] = {pose, child, negativeZeros, Matrix4x4::Identity(),
+                             Matrix4x4::Perspective(60, 1.5f, 0.1f, 1000), pose.inverse()};
+  for (const Matrix4x4& a : cases)
+    for (const Matrix4x4& b : cases) {
+      const Matrix4x4 got = a * b, want = reference(a, b);
+      for (int i = 0; i < 16; ++i) EXPECT_EQ(std::bit_cast<uint32_t>(got.m[i]), std::bit_cast<uint32_t>(want.m[i])) << i;
+    }
 }
 
 TEST(Random, RangesAndRepeatability) {
