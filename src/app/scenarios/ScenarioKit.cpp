@@ -161,7 +161,12 @@ void ScenarioDriver::WatchForNaN() {
   if (ctx_.nanSeen) return;
   // Every vehicle of the scene: its published state, its body and its wheels.
   bool bad = false;
-  for (NUVEK_CarController* c : ctx_.world.FindObjectsOfType<NUVEK_CarController>()) {
+  if (watchedVersion_ != ctx_.world.structureVersion()) {
+    watched_ = ctx_.world.FindObjectsOfType<NUVEK_CarController>(true);
+    watchedVersion_ = ctx_.world.structureVersion();
+  }
+  for (NUVEK_CarController* c : watched_) {
+    if (!c->gameObject()->activeInHierarchy()) continue;
     const float published[] = {c->speed, c->engineRPM, c->wheelRPM2Speed, c->tractionWheelRPM2EngineRPM,
                                c->producedEngineTorque, c->producedGearboxTorque, c->producedDifferentialTorque,
                                c->steerAngle, c->throttleInput_V, c->brakeInput_V, c->steerInput_V};

@@ -12,9 +12,11 @@
 //   if (!d.Start("Flat Test", {0, 0.6f, 0}, 0.0f)) return false;
 //   d.Throttle(1.0f);
 //   d.RunUntil(30.0f, [&] { return d.SpeedKmh() >= 100.0f; });
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Scenario.h"
 #include "engine/core/Ref.h"
@@ -98,6 +100,10 @@ class ScenarioDriver {
   engine::Ref<NUVEK_CarController> car_;
   std::string vehicle_;
   double time_ = 0.0;
+  // The scene's vehicles as of the world's structure version `watchedVersion_` (inactive ones
+  // included): looking them up walks every object of the track, too much for every frame.
+  std::vector<NUVEK_CarController*> watched_;
+  uint64_t watchedVersion_ = 0;
 };
 
 /// Degrees from `from` to `to` about the vertical axis, in -180..180.

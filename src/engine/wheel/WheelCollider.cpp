@@ -97,18 +97,17 @@ struct Patch {
   float preferX = 0.0f;     // slips the patch had, to follow the same balance
   float preferY = 0.0f;
 
-  // Combined-slip coefficients: both slips, scaled by their extremum slips, share one curve position.
-  void Coefficients(float sx, float sy, float& mux, float& muy) const {
+  // Combined-slip coefficient along one axis: both slips, scaled by their extremum slips, share
+  // one curve position. `alongX` picks the forward (true) or sideways curve; each grip search
+  // needs only its own axis, so the other curve is not evaluated.
+  float Coefficient(float sx, float sy, bool alongX) const {
     const float esx = std::max(forward->extremumSlip, 1e-3f);
     const float esy = std::max(sideways->extremumSlip, 1e-3f);
     const float nx = sx / esx, ny = sy / esy;
     const float rho = std::sqrt(nx * nx + ny * ny);
-    if (rho < 1e-6f) {
-      mux = muy = 0.0f;
-      return;
-    }
-    mux = forward->Evaluate(rho * esx) * std::fabs(nx) / rho;
-    muy = sideways->Evaluate(rho * esy) * std::fabs(ny) / rho;
+    if (rho < 1e-6f) return 0.0f;
+    if (alongX) return forward->Evaluate(rho * esx) * std::fabs(nx) / rho;
+    return sideways->Evaluate(rho * esy) * std::fabs(ny) / rho;
   }
 
   // Forces with the wheel turning at `spin` after motor and brake; `held` when the brake keeps
@@ -131,22 +130,15 @@ struct Patch {
     auto endX = [&](float f) { return signX * std::max(ux - f * perForceX, 0.0f) / den; };
     auto endY = [&](float f) { return signY * std::max(uy - f * perForceY, 0.0f) / den; };
     // Forward first against the sideways slip as it is, then sideways against the forward result.
-    float mux = 0.0f, muy = 0.0f;
     const float sy0 = endY(0.0f);
     const float fx = GripBalance(
         ux / perForceX, preferX,
-        [&](float f) {
-          Coefficients(endX(f), sy0, mux, muy);
-          return load * stiffX * std::max(mux, staticX);
-        },
+        [&](float f) { return load * stiffX * std::max(Coefficient(endX(f), sy0, true), staticX); },
         endX);
     const float sx1 = endX(fx);
     const float fy = GripBalance(
         uy / perForceY, preferY,
-        [&](float f) {
-          Coefficients(sx1, endY(f), mux, muy);
-          return load * stiffY * std::max(muy, staticY);
-        },
+        [&](float f) { return load * stiffY * std::max(Coefficient(sx1, endY(f), false), staticY); },
         endY);
     out.fx = signX * fx;
     out.fy = -signY * fy;
