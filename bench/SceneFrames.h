@@ -25,10 +25,14 @@ inline void Prepare() {
   engine::Random::Global().Seed(12345);
 }
 
+// One timed frame, apart from the settling ones, so that a profiler can collect the timed frames alone:
+//   valgrind --tool=callgrind --toggle-collect='*TimedSceneFrame*' nuvek_bench ...
+[[gnu::noinline]] inline void TimedSceneFrame(engine::World& world) { world.Frame(kFrame); }
+
 inline void TimeFrames(benchmark::State& state, engine::World& world, engine::Window* window) {
   engine::RenderSystem* rs = engine::RenderSystem::Of(&world);
   for (auto _ : state) {
-    world.Frame(kFrame);
+    TimedSceneFrame(world);
     if (window) {
       state.PauseTiming();
       window->Swap();

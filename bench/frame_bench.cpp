@@ -125,6 +125,9 @@ void TimeTrack(benchmark::State& state, bool offscreen) {
 
 void BM_TestTrackFrame(benchmark::State& state) { TimeTrack(state, false); }
 BENCHMARK(BM_TestTrackFrame)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+// The same, always 20 timed frames: counts from a cache-simulating profiler (TimedSceneFrame in
+// SceneFrames.h) compare between builds only over the same frames.
+BENCHMARK(BM_TestTrackFrame)->Name("BM_TestTrackFrameFixed")->Arg(1)->Arg(20)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 void BM_TestTrackFrameOffscreen(benchmark::State& state) { TimeTrack(state, true); }
 BENCHMARK(BM_TestTrackFrameOffscreen)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);

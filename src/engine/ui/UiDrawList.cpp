@@ -1,6 +1,7 @@
 #include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace engine::ui {
 
@@ -10,7 +11,7 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
 }
 }  // namespace
 
-int UiDrawList::Sort() {
+void UiDrawList::Layer() {
   // Layer of a draw: past every earlier overlapping draw; one layer further when that draw has
   // another texture (it must be drawn first). Draws then go layer by layer, texture by texture.
   //
@@ -18,7 +19,6 @@ int UiDrawList::Sort() {
   // cell lists the draws that cover it, so a draw is tested only against those sharing a cell
   // (an open panel brings hundreds of draws; testing every pair took most of the frame).
   const size_t n = draws_.size();
-  if (n == 0) return 0;
   float x0 = draws_[0].bounds.x, y0 = draws_[0].bounds.y, x1 = x0, y1 = y0;
   for (const UiDraw& d : draws_) {
     x0 = std::min(x0, d.bounds.x), y0 = std::min(y0, d.bounds.y);
@@ -64,7 +64,7 @@ int UiDrawList::Sort() {
       }
     }
   }
-  // Sorted by index, then moved once into place: a draw is large (its text, its options).
+  // Sorted by index (Sort then moves each draw once into place: a draw is large, its text, its options).
   order_.resize(n);
   for (size_t i = 0; i < n; ++i) order_[i] = static_cast<uint32_t>(i);
   std::stable_sort(order_.begin(), order_.end(), [this](uint32_t a, uint32_t b) {
@@ -72,6 +72,42 @@ int UiDrawList::Sort() {
     if (da.layer != db.layer) return da.layer < db.layer;
     return std::less<const Texture*>()(da.texture, db.texture);
   });
+}
+
+bool UiDrawList::LastSortStillHolds() {
+  // A draw's layer depends only on which earlier draws it overlaps and on their textures. So the
+  // last layers and order still hold when the textures are the same and every draw that moved
+  // (a turning needle, a sliding knob) overlaps exactly the draws it overlapped before.
+  const size_t n = draws_.size();
+  if (n != lastKeys_.size() || order_.size() != n) return false;
+  moved_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    const UiDraw& d = draws_[i];
+    const SortKey& k = lastKeys_[i];
+    if (d.texture != k.texture) return false;
+    // Bit for bit: a place moved by the least amount, or NaN, counts as moved.
+    if (std::memcmp(&d.bounds, &k.bounds, sizeof(ScreenRect)) != 0) moved_.push_back(static_cast<uint32_t>(i));
+  }
+  constexpr size_t kMovedAtMost = 8;  // beyond that, searching again costs no more than checking
+  if (moved_.size() > kMovedAtMost) return false;
+  for (uint32_t i : moved_)
+    for (size_t j = 0; j < n; ++j)
+      if (j != i && Overlap(draws_[i].bounds, draws_[j].bounds) != Overlap(lastKeys_[i].bounds, lastKeys_[j].bounds))
+        return false;
+  for (uint32_t i : moved_) lastKeys_[i].bounds = draws_[i].bounds;
+  return true;
+}
+
+int UiDrawList::Sort() {
+  const size_t n = draws_.size();
+  if (n == 0) return 0;
+  if (LastSortStillHolds()) {
+    for (size_t i = 0; i < n; ++i) draws_[i].layer = lastKeys_[i].layer;
+  } else {
+    Layer();
+    lastKeys_.resize(n);
+    for (size_t i = 0; i < n; ++i) lastKeys_[i] = {draws_[i].bounds, draws_[i].texture, draws_[i].layer};
+  }
   sorted_.clear();
   sorted_.reserve(n);
   for (uint32_t i : order_) sorted_.push_back(std::move(draws_[i]));

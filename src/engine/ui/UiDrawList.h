@@ -53,8 +53,23 @@ class UiDrawList {
   };
   std::vector<Cell> cells_;
   std::vector<uint32_t> seen_;                ///< the draw last tested against each draw
-  std::vector<uint32_t> order_;
+  std::vector<uint32_t> order_;               ///< the last sort's permutation (input index per place)
   std::vector<UiDraw> sorted_;
+  // What the last sort was given, in the order given, with the layer it found for each: a frame
+  // whose draws overlap one another as they did then, with the same textures (a screen at rest,
+  // or one whose needle turns), gets the same layers and order without searching again.
+  struct SortKey {
+    ScreenRect bounds;
+    const Texture* texture = nullptr;
+    int layer = 0;
+  };
+  std::vector<SortKey> lastKeys_;
+  std::vector<uint32_t> moved_;  ///< draws whose place differs from the last sort's
+  /// The layers and the permutation of the last sort fit these draws (the moved ones' places
+  /// are then taken into the keys).
+  bool LastSortStillHolds();
+  /// Finds each draw's layer through the overlap grid and the permutation that batches them.
+  void Layer();
 };
 
 }  // namespace engine::ui

@@ -300,6 +300,38 @@ TEST(DrawBatching, EveryOverlappingPairOfOtherTexturesKeepsItsOrder) {
   EXPECT_LT(runs, kDraws / 4);  // still batched
 }
 
+TEST_F(UiFixture, ASortReusedFromTheLastFrameMatchesAFreshOne) {
+  // The list keeps the last frame's order while its draws overlap as before (at rest, or one moved
+  // a little): each frame here, at rest, moved a little, moved onto other draws or retextured,
+  // must come out as a list sorting it for the first time would.
+  Texture a, b;
+  auto frame = [&](UiDrawList& list, float moved, const Texture* third, int count) {
+    list.Clear();
+    for (int i = 0; i < count; ++i) {
+      UiDraw d;
+      d.texture = i == 2 ? third : (i % 2 ? &b : &a);
+      d.bounds = {static_cast<float>(i) * 30.0f + (i == 1 ? moved : 0.0f), 10.0f, 50.0f, 40.0f};
+      d.color.r = static_cast<float>(i);
+      list.Add(d);
+    }
+    return list.Sort();
+  };
+  struct Step { float moved; const Texture* third; int count; };
+  const Step steps[] = {{0, &a, 5},   {0, &a, 5},   {1, &a, 5},   {200, &a, 5}, {200, &a, 5},
+                        {200, &b, 5}, {200, &b, 6}, {0, &a, 5},   {-25, &a, 5}};
+  UiDrawList kept;
+  for (const Step& s : steps) {
+    UiDrawList fresh;
+    const int keptRuns = frame(kept, s.moved, s.third, s.count), freshRuns = frame(fresh, s.moved, s.third, s.count);
+    EXPECT_EQ(keptRuns, freshRuns);
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (size_t k = 0; k < kept.size(); ++k) {
+      EXPECT_EQ(kept.draws()[k].color.r, fresh.draws()[k].color.r) << "place " << k;
+      EXPECT_EQ(kept.draws()[k].layer, fresh.draws()[k].layer) << "place " << k;
+    }
+  }
+}
+
 TEST_F(UiFixture, ALabelWhoseTextChangesIsDrawnAtItsNewSize) {
   Text* label = Widget("Label", {0, 0}, {300, 50}, nullptr, false)->AddComponent<Text>();
   label->alignment = TextAnchor::MiddleCenter;
