@@ -95,6 +95,14 @@ class Component : public RefTarget, public std::enable_shared_from_this<Componen
   /// The per-step loops of the world, as bits of `missingHooks_`.
   enum StepHook : uint8_t { kPhysicsStepHook = 1, kFrameHook = 2, kLateFrameHook = 4 };
 
+  /// True for the interface's components (engine::ui::UiComponent): the interface walks every
+  /// object of its canvases each frame and tells its components apart by this, not by a cast.
+  bool isInterfaceComponent() const { return interfaceComponent_; }
+
+ protected:
+  /// Called by the interface's base class alone.
+  void MarkInterfaceComponent() { interfaceComponent_ = true; }
+
  private:
   friend class GameObject;
   friend class World;
@@ -110,6 +118,7 @@ class Component : public RefTarget, public std::enable_shared_from_this<Componen
   bool destroyed_ = false;
   bool inCreateHook_ = false;
   bool disabledInCreate_ = false;
+  bool interfaceComponent_ = false;
   uint8_t missingHooks_ = 0;  // step hooks the class does not override (learnt on first call)
   int32_t stepSlots_[3] = {-1, -1, -1};  // index in the world's step lists, -1 when not in one
 };

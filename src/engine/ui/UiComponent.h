@@ -1,6 +1,6 @@
 #pragma once
-// Base of the widget layer's own components: the layout and draw pass finds them with one cast
-// per component and a role, instead of a cast per kind.
+// Base of the widget layer's own components: the layout and draw pass finds them by a flag every
+// component carries (isInterfaceComponent) and a role, instead of a cast per kind.
 #include "engine/core/Component.h"
 
 namespace engine::ui {
@@ -9,6 +9,7 @@ enum class UiRole { Rect, Group, Graphic, Selectable, Layout, Other };
 
 class UiComponent : public Component {
  public:
+  UiComponent() { MarkInterfaceComponent(); }
   virtual UiRole role() const = 0;
 };
 

@@ -106,9 +106,8 @@ void UiSystem::Visit(Transform* t, const ScreenRect& parent, float scale, float 
   Selectable* selectables[4];
   int ng = 0, ns = 0;
   for (const auto& c : go->components()) {
-    if (c->IsDestroyed()) continue;
-    auto* u = dynamic_cast<UiComponent*>(c.get());
-    if (!u) continue;
+    if (c->IsDestroyed() || !c->isInterfaceComponent()) continue;
+    auto* u = static_cast<UiComponent*>(c.get());
     switch (u->role()) {
       case UiRole::Rect: rt = static_cast<RectTransform*>(u); break;
       case UiRole::Group: group = static_cast<CanvasGroup*>(u); break;
