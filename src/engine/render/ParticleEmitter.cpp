@@ -11,6 +11,10 @@ constexpr float kGravity = 9.81f;  // m/s²
 
 void ParticleEmitter::Simulate(float dt) {
   if (dt <= 0.0f) return;
+  if (Idle()) {  // nothing to move and nothing owed (most of a parked car's systems, every frame)
+    emitDebt_ = 0.0f;
+    return;
+  }
   // Age and move; dead particles leave by swapping with the last one.
   const float damping = drag > 0.0f ? std::exp(-drag * dt) : 1.0f;
   const Vector3 gravity = Vector3(0.0f, -kGravity * gravityModifier, 0.0f) * dt;

@@ -33,6 +33,24 @@ enum class ParticleBlend {
 
 class ParticleEmitter {
  public:
+  /// One live particle.
+  struct Particle {
+    Vector3 position;   ///< m, world (or local to the emitter in Local space)
+    Vector3 velocity;   ///< m/s
+    float age = 0;      ///< s
+    float lifetime = 1; ///< s
+    float size = 1;     ///< m, at birth
+    float rotation = 0; ///< degrees
+    float spin = 0;     ///< degrees per second
+  };
+
+ private:
+  // First in the object, beside `emitting` and `rateOverTime` below: an idle emitter's step
+  // reads these alone, so one cache line tells it that it has nothing to do.
+  std::vector<Particle> particles_;
+  float emitDebt_ = 0.0f;  // fractional particles owed by the rate
+
+ public:
   // --- authored settings ----------------------------------------------------------------------
   bool emitting = true;                 ///< emission on / off; live particles finish their life either way
   float rateOverTime = 10.0f;           ///< particles per second while emitting
@@ -74,16 +92,6 @@ class ParticleEmitter {
   /// Nothing alive and nothing to emit: a step changes nothing but the emission debt.
   bool Idle() const { return particles_.empty() && (!emitting || rateOverTime <= 0.0f); }
 
-  /// One live particle.
-  struct Particle {
-    Vector3 position;   ///< m, world (or local to the emitter in Local space)
-    Vector3 velocity;   ///< m/s
-    float age = 0;      ///< s
-    float lifetime = 1; ///< s
-    float size = 1;     ///< m, at birth
-    float rotation = 0; ///< degrees
-    float spin = 0;     ///< degrees per second
-  };
   const std::vector<Particle>& particles() const { return particles_; }
   int particleCount() const { return static_cast<int>(particles_.size()); }
 
@@ -105,8 +113,6 @@ class ParticleEmitter {
 
  private:
   void EmitOne();
-  std::vector<Particle> particles_;
-  float emitDebt_ = 0.0f;  // fractional particles owed by the rate
   Random random_;
 };
 
