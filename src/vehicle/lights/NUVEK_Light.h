@@ -45,29 +45,48 @@ class NUVEK_Light : public NUVEK_Component {
     void Reflect(engine::Reflector& r);
   };
 
+  // The fields in the order a frame reads them, together (a sedan steps 14 lamps a frame, each in
+  // a few cache lines, the last glows written among them), then what only starts, impacts and the
+  // flare read.
   engine::Ref<engine::Light> _lightSource;  ///< the light on this object (LightSource), found on first use
   LightType lightType = LightType::Headlight_LowBeam;  ///< the lamp's group
   /// Applied to the light source every frame: automatic 0, per-pixel 1, per-vertex 2.
   engine::LightRenderMode lightRendererMode = engine::LightRenderMode::Auto;
-  bool overrideRenderMode = false;  ///< the mode comes from the data; start leaves it alone
   float intensity = 1.0f;           ///< full brightness of the lamp (light intensity)
   float smoothness = 0.5f;          ///< fade speed: share of the gap closed per frame = dt × smoothness × 100
+  bool broken = false;              ///< a broken lamp fades to dark
+  bool useLensFlares = true;        ///< the lamp drives a lens flare on its object
   engine::Ref<engine::MeshRenderer> emissiveRenderer;  ///< renderer whose material glows with the lamp
   int emissiveMaterialIndex = 0;    ///< slot of that material on the renderer
   std::shared_ptr<engine::Material> emissiveMaterial;  ///< the slot's own instance, found on first use
   engine::Color emissiveColor = engine::Color::white();  ///< glow colour at brightness 1
   std::string shaderKeywordEmissionEnable = "_EMISSION";      ///< keyword switched on for the glow
   std::string shaderKeywordEmissionColor = "_EmissionColor";  ///< colour property receiving the glow
+
+ private:
+  /// What a glow write left in a material: the same material, untouched since (its revision), with
+  /// the same keyword, property, colour and intensity needs no new write.
+  struct DrivenEmission {
+    const engine::Material* material = nullptr;
+    uint64_t revision = 0;
+    engine::Color color;
+    float intensity = 0.0f;
+    std::string keyword, property;
+  };
+  DrivenEmission driven_;  ///< last glow written to emissiveMaterial
+  std::vector<DrivenEmission> drivenAdditional_;  ///< the same for each additional record
+
+ public:
   std::vector<NUVEK_EmissiveRenderer> additionalEmissiveRenderers;  ///< further glowing materials
-  bool useLensFlares = true;        ///< the lamp drives a lens flare on its object
   engine::Ref<engine::LensFlare> lensFlare;  ///< found on this object at start
+  // Read only by starts, impacts and the flare:
   float flareBrightness = 1.5f;     ///< base flare brightness
   float finalFlareBrightness = 0.0f;  ///< last computed flare brightness (before the light's intensity)
+  bool overrideRenderMode = false;  ///< the mode comes from the data; start leaves it alone
   bool isBreakable = true;          ///< impacts can break the lamp (read by the damage add-on)
   float strength = 100.0f;          ///< remaining strength
   int breakPoint = 35;              ///< strength at or below which the lamp breaks
   float orgStrength = 100.0f;       ///< strength a repair restores; taken from strength at start
-  bool broken = false;              ///< a broken lamp fades to dark
   engine::Ref<engine::Camera> mainCam;  ///< the scene's main camera, looked up once per second
 
   /// The light source on this object, looked up once and kept.
@@ -99,15 +118,6 @@ class NUVEK_Light : public NUVEK_Component {
  private:
   /// Looks up the main camera (at start, then every second).
   void FindMainCamera();
-  /// What a glow write left in a material: the same material, untouched since (its revision), with
-  /// the same keyword, property, colour and intensity needs no new write.
-  struct DrivenEmission {
-    const engine::Material* material = nullptr;
-    uint64_t revision = 0;
-    engine::Color color;
-    float intensity = 0.0f;
-    std::string keyword, property;
-  };
   /// Sets the glow of one material slot from the light's current intensity (skipped when the
   /// slot still shows exactly that glow: a lamp at rest costs no material writes).
   void DriveEmission(engine::MeshRenderer* renderer, int index, std::shared_ptr<engine::Material>& material,
@@ -120,8 +130,6 @@ class NUVEK_Light : public NUVEK_Component {
   void StartCameraLookup();
 
   bool started_ = false;                 ///< the start step has run
-  DrivenEmission driven_;                ///< last glow written to emissiveMaterial
-  std::vector<DrivenEmission> drivenAdditional_;  ///< the same for each additional record
   engine::RoutineId cameraLookup_ = 0;   ///< the repeating camera lookup
 };
 
