@@ -114,30 +114,31 @@ class AudioVoice {
   void ApplyFilter() const;
   void StartSource() const;
 
-  // Settings.
-  std::shared_ptr<AudioClip> clip_;              ///< what plays; shared with other voices
-  std::shared_ptr<AudioMixerGroup> mixerGroup_;  ///< output group, nullptr = default output
-  float volume_ = 1.0f;                          ///< linear gain 0..1
-  float pitch_ = 1.0f;                           ///< playback rate factor, ≥ 0
-  bool loop_ = false;                            ///< wrap to the start at the clip's end
-  float spatialBlend_ = 0.0f;                    ///< 0 = 2-D, 1 = positional
-  Vector3 position_;                             ///< m, world (engine axes)
-  Vector3 velocity_;                             ///< m/s, world, for the Doppler shift
-  float minDistance_ = 1.0f;                     ///< m, full volume inside
-  float maxDistance_ = 500.0f;                   ///< m, no further fall beyond
-  float dopplerLevel_ = 1.0f;                    ///< factor on the velocity given to the Doppler shift
-  bool ignoreListenerPause_ = false;             ///< plays on while the listener is paused
-  int priority_ = 128;                           ///< 0 most important … 256 least
-  float lowPassCutoff_ = 0.0f;                   ///< Hz, 0 = no low-pass
-  float highPassCutoff_ = 0.0f;                  ///< Hz, 0 = no high-pass
-  float highPassResonance_ = 1.0f;               ///< Q of the high-pass
-
-  // Run-time state (mutable: reading the state notices a clip that has ended).
-  mutable State state_ = State::Stopped;  ///< what the game asked for, minus clips that ended
-  mutable double clipTime_ = 0.0;         ///< s into the clip at syncTime_ (virtual voices)
-  mutable double syncTime_ = 0.0;         ///< device clock (AudioSystem::Now), s, when clipTime_ was taken
-  mutable int slot_ = -1;                 ///< index of the source in the device's pool; -1 = virtual
-  size_t registryIndex_ = 0;              ///< place in the device's list of voices
+  // What a playing voice reads every frame comes first, together (a car keeps a dozen voices
+  // playing, each placed, turned up or down and checked every frame); the state is mutable:
+  // reading it notices a clip that has ended.
+  mutable State state_ = State::Stopped;        ///< what the game asked for, minus clips that ended
+  mutable int slot_ = -1;                       ///< index of the source in the device's pool; -1 = virtual
+  bool loop_ = false;                           ///< wrap to the start at the clip's end
+  float spatialBlend_ = 0.0f;                   ///< 0 = 2-D, 1 = positional
+  float volume_ = 1.0f;                         ///< linear gain 0..1
+  float pitch_ = 1.0f;                          ///< playback rate factor, ≥ 0
+  Vector3 position_;                            ///< m, world (engine axes)
+  Vector3 velocity_;                            ///< m/s, world, for the Doppler shift
+  float dopplerLevel_ = 1.0f;                   ///< factor on the velocity given to the Doppler shift
+  std::shared_ptr<AudioClip> clip_;             ///< what plays; shared with other voices
+  std::shared_ptr<AudioMixerGroup> mixerGroup_; ///< output group, nullptr = default output
+  mutable double clipTime_ = 0.0;               ///< s into the clip at syncTime_ (virtual voices)
+  mutable double syncTime_ = 0.0;               ///< device clock (AudioSystem::Now), s, when clipTime_ was taken
+  // Settings read when they change or when a source is taken.
+  float minDistance_ = 1.0f;                    ///< m, full volume inside
+  float maxDistance_ = 500.0f;                  ///< m, no further fall beyond
+  bool ignoreListenerPause_ = false;            ///< plays on while the listener is paused
+  int priority_ = 128;                          ///< 0 most important … 256 least
+  float lowPassCutoff_ = 0.0f;                  ///< Hz, 0 = no low-pass
+  float highPassCutoff_ = 0.0f;                 ///< Hz, 0 = no high-pass
+  float highPassResonance_ = 1.0f;              ///< Q of the high-pass
+  size_t registryIndex_ = 0;                    ///< place in the device's list of voices
 };
 
 }  // namespace engine
