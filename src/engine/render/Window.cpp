@@ -55,6 +55,13 @@ void KeepGlDriverLoaded() {
 
 Window::~Window() { Destroy(); }
 
+bool IsSoftwareRasterizer(const char* renderer) {
+  if (!renderer) return false;
+  for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"})
+    if (std::strstr(renderer, name)) return true;
+  return false;
+}
+
 bool Window::TryContext(bool gles, unsigned flags, int samples) {
   SDL_GL_ResetAttributes();
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
@@ -127,6 +134,19 @@ bool Window::Create(const WindowSettings& settings) {
     Log::Error("The GL functions could not be loaded.");
     Destroy();
     return false;
+  }
+  // A software rasterizer works out every sample of a multisampled screen on the processor: the
+  // Test Track then takes seconds a frame. It gets a plain screen, and the game stays playable.
+  if (samples > 0 && !gles_ && IsSoftwareRasterizer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(Sdl(window_));
+    context_ = nullptr;
+    window_ = nullptr;
+    if (!TryContext(false, flags, 0) || gladLoadGL(reinterpret_cast<GLADloadfunc>(SDL_GL_GetProcAddress)) == 0) {
+      Log::Error(fmt::format("No GL context without anti-aliasing: {}.", SDL_GetError()));
+      Destroy();
+      return false;
+    }
   }
   gl::BeginContext(gles_);
   samples_ = 0;

@@ -23,8 +23,13 @@ struct WindowSettings {
   int depthBits = 24;           ///< depth buffer precision
   bool forceGles = false;       ///< skip desktop GL and take OpenGL ES 3.0 (the phone path, for tests)
   int samples = 0;              ///< anti-aliasing samples per pixel of a shown desktop-GL window (0 = off;
-                                ///< dropped when the driver has none; offscreen targets stay single-sampled)
+                                ///< dropped when the driver has none or draws on the processor; offscreen
+                                ///< targets stay single-sampled)
 };
+
+/// True for a GL renderer string of a driver that rasterizes on the processor (llvmpipe, softpipe,
+/// SwiftShader): a shown window asks it for no anti-aliasing, which would make frames take seconds.
+bool IsSoftwareRasterizer(const char* renderer);
 
 class Window {
  public:

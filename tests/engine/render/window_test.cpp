@@ -79,6 +79,17 @@ TEST_F(RenderTest, ViewportsDrawIntoTheirPartOfTheTarget) {
   EXPECT_TRUE(Near(img.At(120, 60), Color::red(), 0.02f)) << "box in the middle of the right half";
 }
 
+TEST(SoftwareRasterizer, IsToldFromAGraphicsCardByItsRendererName) {
+  // These draw on the processor: a multisampled screen would take seconds a frame.
+  for (const char* name : {"llvmpipe (LLVM 15.0.6, 256 bits)", "softpipe", "Google SwiftShader",
+                           "Software Rasterizer", "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)))"})
+    EXPECT_TRUE(IsSoftwareRasterizer(name)) << name;
+  for (const char* name : {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6)", "Mali-G78", "Adreno (TM) 650",
+                           "NVIDIA GeForce GTX 1060/PCIe/SSE2", "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", ""})
+    EXPECT_FALSE(IsSoftwareRasterizer(name)) << name;
+  EXPECT_FALSE(IsSoftwareRasterizer(nullptr));
+}
+
 TEST(CameraMaths, PointsLandWhereTheAxesSay) {
   struct Case {
     const char* what;
